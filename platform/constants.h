@@ -1,0 +1,108 @@
+// Message numbers, styles, command and control identifiers of the layer,
+// with the values the resource script and a Win32 backend use.
+#pragma once
+
+#include "types.h"
+
+// Messages
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
+inline constexpr UINT WM_COMMAND = 0x0111;
+
+// List-box messages and results
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+inline constexpr UINT LB_GETTEXT = 0x0189;
+inline constexpr UINT LB_GETTEXTLEN = 0x018A;
+inline constexpr UINT LB_GETCOUNT = 0x018B;
+inline constexpr UINT LB_SETCURSEL = 0x0186;
+inline constexpr UINT LB_GETCURSEL = 0x0188;
+inline constexpr LRESULT LB_ERR = -1;
+
+// Window styles
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_MINIMIZE = 0x20000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+
+// Dialog styles
+inline constexpr DWORD DS_SETFONT = 0x0040;
+inline constexpr DWORD DS_MODALFRAME = 0x0080;
+inline constexpr DWORD DS_CENTER = 0x0800;
+
+// Control styles
+inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+inline constexpr DWORD SS_LEFT = 0x0000;
+inline constexpr DWORD SS_CENTER = 0x0001;
+inline constexpr DWORD SS_RIGHT = 0x0002;
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+
+// Dialog results and predefined control identifiers
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDC_STATIC = -1;
+
+// Message-box types
+inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_OKCANCEL = 0x0001;
+
+// Show commands
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_SHOW = 5;
+
+// System metrics
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+
+// Standard cursors
+inline const LPCTSTR IDC_ARROW = MAKEINTRESOURCE(32512);
+
+// Open-file dialog flags
+inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+
+// Languages, as the resource script names them
+inline constexpr int LANG_NEUTRAL = 0x00;
+inline constexpr int LANG_ENGLISH = 0x09;
+inline constexpr int LANG_GERMAN = 0x07;
+inline constexpr int SUBLANG_NEUTRAL = 0x00;
+inline constexpr int SUBLANG_DEFAULT = 0x01;
+inline constexpr int SUBLANG_ENGLISH_US = 0x01;
+inline constexpr int SUBLANG_GERMAN = 0x01;
+constexpr int MAKELANGID(int primary, int sub) { return (sub << 10) | primary; }
+
+// Version-record values
+inline constexpr int VS_VERSION_INFO = 1;
+inline constexpr DWORD VS_FFI_FILEFLAGSMASK = 0x3F;
+inline constexpr DWORD VOS_NT_WINDOWS32 = 0x00040004;
+inline constexpr DWORD VOS__WINDOWS32 = 0x00000004;
+inline constexpr DWORD VFT_APP = 0x00000001;
+inline constexpr DWORD VFT2_UNKNOWN = 0x00000000;
