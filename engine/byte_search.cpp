@@ -9,117 +9,130 @@
 
 namespace {
 
+// Goes on line by line from `run`, where every needle that starts before
+// `from` has been ruled out.
+LineRun GoOnLineByLine(std::string_view text, std::string_view needle, std::size_t longest, std::size_t from,
+                       LineRun run)
+{
+    const std::size_t hit = text.find(needle, from);
+    const std::size_t end = std::min(hit, text.size());
+    while (const void* lf = std::memchr(text.data() + run.length, '\n', end - run.length)) {
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+        if (at - run.length > longest) {
+            run.stopped = true;
+            return run;
+        }
+        ++run.count;
+        run.length = at + 1;
+    }
+    run.stopped = hit != std::string_view::npos;
+    return run;
+}
+
 #if defined(__SSE2__)
+// A line of more than `longest` bytes covers a whole stretch of this length,
+// counted from the text's start, as long as `longest` + 2 is at least twice it.
+constexpr std::size_t kStretch = 2048;
+
 __m128i Load(const char* data)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
 }
 
-unsigned Matches(const char* data, __m128i byte)
+std::uint32_t Mask(__m128i low, __m128i high)
 {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(data), byte)));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(low)) | static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16;
 }
 
-// A line of more than `longest` bytes covers a whole stretch of this length,
-// counted from any start, as long as `longest` + 2 is at least twice it.
-constexpr std::size_t kStretch = 2048;
-#endif
-
-// Line by line, to the first long one.
-ShortLines CountEachLine(std::string_view text, std::size_t longest)
+// Needles are short: a call to memcmp would cost more than the compare.
+bool HoldsAt(const char* at, std::string_view needle)
 {
-    ShortLines lines;
-    while (lines.length < text.size()) {
-        const auto* end = static_cast<const char*>(std::memchr(text.data() + lines.length, '\n', text.size() - lines.length));
-        const auto at = static_cast<std::size_t>(end - text.data());
-        if (at - lines.length > longest)
-            break;
-        ++lines.count;
-        lines.length = at + 1;
+    for (const char byte : needle) {
+        if (*at++ != byte)
+            return false;
     }
-    return lines;
+    return true;
 }
+
+// The position just after the last LF before `before`, or 0.
+std::size_t StartOfLine(std::string_view text, std::size_t before)
+{
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; before >= 16; before -= 16) {
+        if (const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(text.data() + before - 16), lf))))
+            return before - 15 + static_cast<std::size_t>(31 - __builtin_clz(ends));
+    }
+    const std::size_t lastEnd = text.substr(0, before).rfind('\n');
+    return lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+}
+
+// Stops at the start of the line that holds `at`, in the block at `block`,
+// with `count` the lines that end before the block.
+LineRun StopAtLineOf(std::string_view text, std::size_t at, std::size_t block, std::uint64_t count)
+{
+    const std::size_t start = StartOfLine(text, at);
+    for (std::size_t i = block; i < start; ++i)
+        count += text[i] == '\n' ? 1 : 0;
+    return {count, start, true};
+}
+
+// The LFs of one stretch: each byte of the vector counts those of its lane,
+// at most two a block.
+std::uint64_t Sum(__m128i lanes)
+{
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+}
+#endif
 
 }  // namespace
 
-std::size_t FindBytes(std::string_view text, std::string_view needle)
+LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std::size_t longest)
 {
-    const std::size_t n = needle.size();
-    if (n <= 1 || text.size() < n)
-        return text.find(needle);
-    std::size_t i = 0;
+    LineRun run;
+    std::size_t scanned = 0;
 #if defined(__SSE2__)
-    // Candidates are where both the needle's first and its last byte stand;
-    // only they are compared in full, byte by byte: needles are short.
+    // 32 bytes at a time: the candidates are where both the needle's first
+    // and its last byte stand, and only they are compared in full. The LFs
+    // are only counted; where a line starts is looked up once, at the end.
+    const std::size_t n = needle.size();
+    if (text.size() < n + 31 || longest + 2 < 2 * kStretch)
+        return GoOnLineByLine(text, needle, longest, 0, run);
+    const char* data = text.data();
+    const __m128i lf = _mm_set1_epi8('\n');
     const __m128i first = _mm_set1_epi8(needle.front());
     const __m128i last = _mm_set1_epi8(needle.back());
-    const auto candidates = [&](const char* at) {
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(Load(at), first), _mm_cmpeq_epi8(Load(at + n - 1), last))));
-    };
-    for (; i + n + 31 <= text.size(); i += 32) {
-        for (unsigned mask = candidates(text.data() + i) | candidates(text.data() + i + 16) << 16; mask;
-             mask &= mask - 1) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-            std::size_t k = 1;
-            while (k < n - 1 && text[at + k] == needle[k])
-                ++k;
-            if (k >= n - 1)
-                return at;
-        }
-    }
-#endif
-    return text.find(needle, i);
-}
-
-std::size_t FindLastLineEnd(std::string_view text, std::size_t before)
-{
-    std::size_t end = std::min(before, text.size());
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; end >= 16; end -= 16) {
-        if (const unsigned mask = Matches(text.data() + end - 16, lf))
-            return end - 16 + static_cast<std::size_t>(31 - __builtin_clz(mask));
-    }
-#endif
-    while (end > 0) {
-        if (text[--end] == '\n')
-            return end;
-    }
-    return std::string_view::npos;
-}
-
-ShortLines CountShortLines(std::string_view text, std::size_t longest)
-{
-    // Only a text longer than the limit can hold a long line, and only a
-    // stretch without any LF can be part of it: then the lines are taken one
-    // by one.
-    const bool mayHoldLongLine = text.size() > longest + 1;
-    std::uint64_t count = 0;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    if (mayHoldLongLine && longest + 2 < 2 * kStretch)
-        return CountEachLine(text, longest);
-    // Each byte of a 16-byte counter counts the LFs of its own lane, for a
-    // stretch at a time, so that no lane overflows.
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (i + 16 <= text.size()) {
-        const std::size_t stretchEnd = std::min(i + kStretch, text.size() & ~std::size_t{15});
-        const bool wholeStretch = stretchEnd == i + kStretch;
+    scanned = (text.size() - n - 31) / 32 * 32 + 32;
+    for (std::size_t stretch = 0; stretch < scanned; stretch += kStretch) {
+        const std::size_t stretchEnd = std::min(stretch + kStretch, scanned);
         __m128i lanes = _mm_setzero_si128();
-        for (; i < stretchEnd; i += 16)
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(Load(text.data() + i), lf));
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        const auto found = static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-        if (found == 0 && wholeStretch && mayHoldLongLine)
-            return CountEachLine(text, longest);
-        count += found;
+        for (std::size_t i = stretch; i < stretchEnd; i += 32) {
+            const __m128i low = Load(data + i);
+            const __m128i high = Load(data + i + 16);
+            for (std::uint32_t starts = Mask(_mm_and_si128(_mm_cmpeq_epi8(low, first), _mm_cmpeq_epi8(Load(data + i + n - 1), last)),
+                                             _mm_and_si128(_mm_cmpeq_epi8(high, first), _mm_cmpeq_epi8(Load(data + i + n + 15), last)));
+                 starts; starts &= starts - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(starts));
+                if (HoldsAt(data + at, needle))
+                    return StopAtLineOf(text, at, i, run.count + Sum(lanes));
+            }
+            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, _mm_cmpeq_epi8(low, lf)), _mm_cmpeq_epi8(high, lf));
+        }
+        const std::uint64_t ends = Sum(lanes);
+        // A whole stretch without an LF may be part of a line too long for
+        // one piece: the line by line way takes it, and the rest.
+        if (ends == 0 && stretchEnd == stretch + kStretch) {
+            run.length = StartOfLine(text, stretch);
+            return GoOnLineByLine(text, needle, longest, stretch, run);
+        }
+        run.count += ends;
     }
-#else
-    if (mayHoldLongLine)
-        return CountEachLine(text, longest);
+    run.length = StartOfLine(text, scanned);
 #endif
-    for (; i < text.size(); ++i)
-        count += text[i] == '\n' ? 1 : 0;
-    return {count, text.size()};
+    return GoOnLineByLine(text, needle, longest, scanned, run);
+}
+
+LineRun StepOverLinesWithoutPlain(std::string_view text, std::string_view needle, std::size_t longest)
+{
+    return GoOnLineByLine(text, needle, longest, 0, {});
 }

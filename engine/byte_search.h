@@ -1,22 +1,24 @@
-// Searches over large byte ranges, vectorised where the processor allows:
-// the run's fast path uses them to step over lines that cannot pass.
+// The run's fast path: steps over whole lines of a buffer that cannot hold a
+// text, with one vectorised pass where the processor allows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// The first occurrence of `needle` in `text`, or npos.
-std::size_t FindBytes(std::string_view text, std::string_view needle);
-
-// The position of the last LF in `text` before `before`, or npos.
-std::size_t FindLastLineEnd(std::string_view text, std::size_t before);
-
-struct ShortLines {
-    std::uint64_t count = 0;  // lines, each ended by LF
+// Whole lines at the start of a text, each ended by LF.
+struct LineRun {
+    std::uint64_t count = 0;  // how many
     std::size_t length = 0;   // the bytes they take, through the last one's LF
+    bool stopped = false;     // before the needle's line or a long one, not at the text's end
 };
 
-// Counts the lines of `text`, which ends right after an LF, up to the first
-// whose bytes before its LF are more than `longest`.
-ShortLines CountShortLines(std::string_view text, std::size_t longest);
+// Steps over the lines at the start of `text` that end before the first
+// occurrence of `needle` (not empty) and have at most `longest` bytes before
+// their LF. It stops before the line where that occurrence starts, before the
+// first longer line, or after the text's last LF.
+LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std::size_t longest);
+
+// The same, one line at a time: what processors without SSE2 run; the
+// tests hold both to the same results.
+LineRun StepOverLinesWithoutPlain(std::string_view text, std::string_view needle, std::size_t longest);
