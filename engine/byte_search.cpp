@@ -136,3 +136,22 @@ LineRun StepOverLinesWithoutPlain(std::string_view text, std::string_view needle
 {
     return GoOnLineByLine(text, needle, longest, 0, {});
 }
+
+std::size_t FindLineEndOrNul(std::string_view text)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = Load(text.data() + i);
+        if (const auto found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, nul))))
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(found)));
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\0')
+            return i;
+    }
+    return std::string_view::npos;
+}

@@ -1,5 +1,5 @@
-// The run's fast path: steps over whole lines of a buffer that cannot hold a
-// text, with one vectorised pass where the processor allows.
+// Searches that the reader runs over every byte: vectorised where the
+// processor allows, so that the lines a run cannot keep cost next to nothing.
 #pragma once
 
 #include <cstddef>
@@ -22,3 +22,6 @@ LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std
 // The same, one line at a time: what processors without SSE2 run; the
 // tests hold both to the same results.
 LineRun StepOverLinesWithoutPlain(std::string_view text, std::string_view needle, std::size_t longest);
+
+// The position of the first LF or NUL in `text`, or npos.
+std::size_t FindLineEndOrNul(std::string_view text);

@@ -47,12 +47,19 @@ std::string_view TextModeReader::ReadLine()
     Refill();
     const char* piece = m_buffer.data() + m_begin;
     const std::size_t available = m_end - m_begin;
+    const std::string_view window(piece, std::min(available, LINE_BUFFER_SIZE));
+    // One pass finds the LF of nearly every line; a NUL before it is rare.
+    std::size_t lf = FindLineEndOrNul(window);
+    std::size_t nul = std::string_view::npos;
+    if (lf != std::string_view::npos && window[lf] == '\0') {
+        nul = lf;
+        lf = window.find('\n', nul);
+    }
     std::size_t length = 0;
-    if (const void* lf = std::memchr(piece, '\n', std::min(available, LINE_BUFFER_SIZE))) {
-        const auto raw = static_cast<std::size_t>(static_cast<const char*>(lf) - piece);
-        length = raw > 0 && piece[raw - 1] == '\r' ? raw - 1 : raw;
+    if (lf != std::string_view::npos) {
+        length = lf > 0 && piece[lf - 1] == '\r' ? lf - 1 : lf;
         if (length < kMaxPiece) {
-            m_begin += raw + 1;
+            m_begin += lf + 1;
         } else {
             length = kMaxPiece;
             m_begin += kMaxPiece;
@@ -65,9 +72,7 @@ std::string_view TextModeReader::ReadLine()
         m_begin = m_end;
         m_atEnd = true;
     }
-    if (const void* nul = std::memchr(piece, '\0', length))
-        length = static_cast<std::size_t>(static_cast<const char*>(nul) - piece);
-    return {piece, length};
+    return {piece, std::min(length, nul)};
 }
 
 std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)

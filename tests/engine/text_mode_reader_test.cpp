@@ -37,6 +37,9 @@ const ReaderCase kReaderCases[] = {
     {"CR at the very end", "abc\r"},
     {"Ctrl-Z between CR and LF", kFill4094 + "\r\x1A\n"},
     {"NUL in the second piece", kFill4094 + "yz" + std::string(1, '\0') + "w\r\n"},
+    {"NUL at a line's start", std::string("\0abc\r\nnext\r\n", 12)},
+    {"NULs after 17 bytes and before CR LF", std::string(17, 'n') + std::string("\0rest\r\nafter\0\r\n", 16)},
+    {"NUL in an unended last line", std::string("abc\r\nlast\0more", 14)},
 };
 
 TEST(TextModeReader, DeliversThePiecesOfTheReferenceAtEveryRefillOffset)
