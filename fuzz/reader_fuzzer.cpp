@@ -28,14 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const ReduceParameters& parameters = kSettings[(data[0] / 64 + data[1]) % std::size(kSettings)];
 
+    // The reference is worked out once: its pieces and verdicts give the
+    // whole run's output and counts too.
+    const std::vector<std::string> expected = ReferencePieces(input);
+    std::string expectedOutput;
     MemorySource source(input, step);
     TextModeReader reader(source, bufferSize);
-    const std::vector<std::string> expected = ReferencePieces(input);
     std::size_t next = 0;
     while (!reader.AtEnd()) {
         const std::string_view piece = reader.ReadLine();
         Require(next < expected.size() && piece == expected[next++]);
-        Require(KeepFlightPlanLine(piece, parameters) == ReferenceKeep(piece, parameters));
+        const bool keep = ReferenceKeep(piece, parameters);
+        Require(KeepFlightPlanLine(piece, parameters) == keep);
+        if (keep)
+            expectedOutput.append(piece).append("\r\n");
     }
     Require(next == expected.size() && !reader.Failed());
 
@@ -48,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return true;
         },
         bufferSize);
-    Require(output == ReferenceOutput(input, parameters));
-    Require(counts.linesRead == ReferenceLinesRead(input) && !counts.readFailed && !counts.writeFailed);
+    Require(output == expectedOutput);
+    Require(counts.linesRead == expected.size() - (expected.back().empty() ? 1 : 0) && !counts.readFailed
+            && !counts.writeFailed);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "flight_plan_reduction.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,28 +16,31 @@
 // that meets the end of the input.
 inline std::vector<std::string> ReferencePieces(std::string_view input)
 {
+    // Text translation: the first Ctrl-Z ends the input, and CR LF becomes LF.
+    const std::string_view raw = input.substr(0, input.find('\x1A'));
     std::string text;
-    for (std::size_t i = 0; i < input.size() && input[i] != '\x1A'; ++i) {
-        if (!(input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n'))
-            text += input[i];
+    for (std::size_t from = 0;;) {
+        const std::size_t crlf = raw.find("\r\n", from);
+        text.append(raw.substr(from, crlf == std::string_view::npos ? crlf : crlf - from));
+        if (crlf == std::string_view::npos)
+            break;
+        from = crlf + 1;
     }
+    // fgets: up to and including the LF, at most 4095 bytes; a full buffer
+    // leaves the rest of the line, even its LF alone, to the next call.
     std::vector<std::string> pieces;
-    std::size_t position = 0;
-    for (bool atEnd = false; !atEnd;) {
-        std::string piece;
-        while (piece.size() < 4095) {
-            if (position == text.size()) {
-                atEnd = true;
-                break;
-            }
-            const char c = text[position++];
-            if (c == '\n')
-                break;
-            piece += c;
-        }
+    for (std::size_t position = 0;;) {
+        const std::size_t lf = text.find('\n', position);
+        const std::size_t end = std::min({lf, text.size(), position + 4095});
+        const std::string piece = text.substr(position, end - position);
         pieces.push_back(piece.substr(0, piece.find('\0')));
+        if (end - position == 4095)
+            position = end;
+        else if (end == lf)
+            position = lf + 1;
+        else
+            return pieces;
     }
-    return pieces;
 }
 
 // atoi of the C runtime, with 32-bit wrap-around instead of overflow.
