@@ -1,7 +1,8 @@
 // Fuzzes reading and testing over memory, without files, so that a run
 // reaches more inputs than one through real files: a small buffer and uneven
-// reads put the refills everywhere. Every piece and every verdict must match the reference, and so
-// must the whole run's output and counts, lines stepped over included.
+// reads put the refills everywhere. Every piece and every verdict must match
+// the reference, and so must the whole run's output and counts, lines
+// stepped over included.
 #include "flight_plan_reduction.h"
 #include "memory_source.h"
 #include "reduce_stream.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MakeReduceParameters("100", "EDDF", "IFR"),
         MakeReduceParameters("0", "", "VFR"),
         MakeReduceParameters("50", "#", "IFR"),
+        MakeReduceParameters("100", "F", "#"),
     };
     const ReduceParameters& parameters = kSettings[(data[0] / 64 + data[1]) % std::size(kSettings)];
 
