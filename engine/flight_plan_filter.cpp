@@ -10,15 +10,25 @@ std::ptrdiff_t Find(std::string_view text, std::string_view sub, std::ptrdiff_t 
     return position == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(position);
 }
 
+// The same for one byte; fields are short, so a plain loop beats a call.
+std::ptrdiff_t Find(std::string_view text, char byte, std::ptrdiff_t start)
+{
+    for (auto at = static_cast<std::size_t>(start); at < text.size(); ++at) {
+        if (text[at] == byte)
+            return static_cast<std::ptrdiff_t>(at);
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::int32_t FlightPlanPercentage(std::string_view line)
 {
     // A failed search gives -1, so the next one starts again at 0: lines with
     // fewer than three commas still yield a (possibly empty) field.
-    const auto c1 = Find(line, ",", 0);
-    const auto c2 = Find(line, ",", c1 + 1);
-    const auto c3 = Find(line, ",", c2 + 1);
+    const auto c1 = Find(line, ',', 0);
+    const auto c2 = Find(line, ',', c1 + 1);
+    const auto c3 = Find(line, ',', c2 + 1);
     const auto length = c3 - c2 - 1;
     if (length <= 0)
         return 0;
