@@ -69,10 +69,20 @@ void WriteFlightPlans(const fs::path& path, int lines)
     }
 }
 
+// Starts each timed run with the file system's writeback of the runs before
+// done, so that no peer pays for another's written bytes.
+void SettleWriteback(benchmark::State& state)
+{
+    state.PauseTiming();
+    ::sync();
+    state.ResumeTiming();
+}
+
 void ReduceWithEngine(benchmark::State& state, const Scenario& scenario)
 {
     const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type);
     for (auto _ : state) {
+        SettleWriteback(state);
         if (!ReduceFlightPlanFile(g_inputPath, parameters).succeeded)
             state.SkipWithError("the reduce failed");
     }
@@ -83,6 +93,7 @@ void ReduceWithMawk(benchmark::State& state, const Scenario& scenario)
     const std::string command = "mawk -F, '" + std::string(scenario.awkProgram) + "' '" + g_inputPath.string()
                               + "' > '" + (g_workDirectory / "mawk.txt").string() + "'";
     for (auto _ : state) {
+        SettleWriteback(state);
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("mawk failed");
     }
@@ -108,6 +119,7 @@ void ReadAndWriteOnly(benchmark::State& state, const Scenario& scenario)
     std::vector<char> buffer(256 * 1024);
     const std::string outputPath = (g_workDirectory / "floor.txt").string();
     for (auto _ : state) {
+        SettleWriteback(state);
         const int input = ::open(g_inputPath.c_str(), O_RDONLY);
         const int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         while (::read(input, buffer.data(), buffer.size()) > 0) {
