@@ -109,9 +109,9 @@ LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std
         for (std::size_t i = stretch; i < stretchEnd; i += 32) {
             const __m128i low = Load(data + i);
             const __m128i high = Load(data + i + 16);
-            for (std::uint32_t starts = Mask(_mm_and_si128(_mm_cmpeq_epi8(low, first), _mm_cmpeq_epi8(Load(data + i + n - 1), last)),
-                                             _mm_and_si128(_mm_cmpeq_epi8(high, first), _mm_cmpeq_epi8(Load(data + i + n + 15), last)));
-                 starts; starts &= starts - 1) {
+            const __m128i lowStarts = _mm_and_si128(_mm_cmpeq_epi8(low, first), _mm_cmpeq_epi8(Load(data + i + n - 1), last));
+            const __m128i highStarts = _mm_and_si128(_mm_cmpeq_epi8(high, first), _mm_cmpeq_epi8(Load(data + i + n + 15), last));
+            for (std::uint32_t starts = Mask(lowStarts, highStarts); starts; starts &= starts - 1) {
                 const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(starts));
                 if (HoldsAt(data + at, needle))
                     return StopAtLineOf(text, at, i, run.count + Sum(lanes));

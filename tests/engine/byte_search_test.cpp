@@ -27,7 +27,8 @@ LineRun Model(std::string_view text, std::string_view needle, std::size_t longes
 void ExpectLikeModel(std::string_view text, std::string_view needle, std::size_t longest, const std::string& what)
 {
     const LineRun expected = Model(text, needle, longest);
-    for (const auto& [name, step] : {std::pair{"vectorised", &StepOverLinesWithout}, std::pair{"plain", &StepOverLinesWithoutPlain}}) {
+    for (const auto& [name, step] :
+         {std::pair{"vectorised", &StepOverLinesWithout}, std::pair{"plain", &StepOverLinesWithoutPlain}}) {
         const LineRun run = step(text, needle, longest);
         ASSERT_TRUE(run.count == expected.count && run.length == expected.length && run.stopped == expected.stopped)
             << name << ", " << what << ": " << run.count << " lines, " << run.length << " bytes, stopped "
@@ -48,7 +49,8 @@ TEST(StepOverLinesWithout, StopsWhereTheModelDoesWhereverTheNeedleStands)
             text = filler + needle;
             for (std::size_t cut = 0; cut <= needle.size(); ++cut)
                 ExpectLikeModel(std::string_view(text).substr(0, text.size() - cut), needle, 4094,
-                                "the text's end " + std::to_string(cut) + " bytes into \"" + needle + "\" after " + std::to_string(lead));
+                                "the text's end " + std::to_string(cut) + " bytes into \"" + needle + "\" after "
+                                    + std::to_string(lead));
         }
     }
 }
@@ -59,9 +61,11 @@ TEST(StepOverLinesWithout, StopsBeforeEveryLineTooLongForOnePiece)
     // checks, at every alignment.
     for (const std::size_t length : {2046u, 2047u, 2048u, 2100u, 4093u, 4094u, 4095u, 4096u, 9000u}) {
         for (std::size_t lead = 0; lead < 40; ++lead) {
-            const std::string text = std::string(lead, 's') + "\n" + std::string(length, 'L') + "\nshort\n" + std::string(3000, 'm') + "\nEDDF\n";
-            ExpectLikeModel(text, "EDDF", 4094, "a line of " + std::to_string(length) + " after " + std::to_string(lead));
-            ExpectLikeModel(text, "EDDF", 100, "limit 100, a line of " + std::to_string(length) + " after " + std::to_string(lead));
+            const std::string text = std::string(lead, 's') + "\n" + std::string(length, 'L') + "\nshort\n"
+                                   + std::string(3000, 'm') + "\nEDDF\n";
+            const std::string what = "a line of " + std::to_string(length) + " after " + std::to_string(lead);
+            ExpectLikeModel(text, "EDDF", 4094, what);
+            ExpectLikeModel(text, "EDDF", 100, what + ", limit 100");
         }
     }
 }
