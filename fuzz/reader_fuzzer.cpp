@@ -57,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         },
         bufferSize);
     Require(output == expectedOutput);
-    Require(counts.linesRead == expected.size() - (expected.back().empty() ? 1 : 0) && !counts.readFailed
-            && !counts.writeFailed);
+    Require(counts.linesRead == ReferenceLinesRead(expected) && !counts.readFailed && !counts.writeFailed);
     return 0;
 }

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(next++ < pieces.size());
         start = end + 2;
     }
-    Require(output == ReferenceOutput(input, parameters));
+    Require(output == ReferenceOutput(pieces, parameters));
     Require(ReadAll(inputPath) == input);
     return 0;
 }

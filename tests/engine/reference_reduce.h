@@ -99,19 +99,28 @@ inline bool ReferenceKeep(std::string_view line, const ReduceParameters& paramet
         && foundAfterStart(parameters.flightType);
 }
 
-inline std::string ReferenceOutput(std::string_view input, const ReduceParameters& parameters)
+inline std::string ReferenceOutput(const std::vector<std::string>& pieces, const ReduceParameters& parameters)
 {
     std::string output;
-    for (const std::string& piece : ReferencePieces(input)) {
+    for (const std::string& piece : pieces) {
         if (ReferenceKeep(piece, parameters))
             output += piece + "\r\n";
     }
     return output;
 }
 
+inline std::string ReferenceOutput(std::string_view input, const ReduceParameters& parameters)
+{
+    return ReferenceOutput(ReferencePieces(input), parameters);
+}
+
 // Lines read: every piece but an empty one that meets the end of the input.
+inline std::uint64_t ReferenceLinesRead(const std::vector<std::string>& pieces)
+{
+    return pieces.size() - (pieces.back().empty() ? 1 : 0);
+}
+
 inline std::uint64_t ReferenceLinesRead(std::string_view input)
 {
-    const std::vector<std::string> pieces = ReferencePieces(input);
-    return pieces.size() - (pieces.back().empty() ? 1 : 0);
+    return ReferenceLinesRead(ReferencePieces(input));
 }
