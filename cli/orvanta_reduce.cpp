@@ -51,6 +51,8 @@ const char* Reason(ReduceFailure failure)
         return "the result would be the input itself";
     case ReduceFailure::NameNotAllowed:
         return "the result's name would hold a character that file names cannot hold";
+    case ReduceFailure::InputIsUtf16:
+        return "is UTF-16 text; save it as ANSI or UTF-8 first";
     case ReduceFailure::None:
         break;
     }

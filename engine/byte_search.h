@@ -10,18 +10,24 @@
 struct LineRun {
     std::uint64_t count = 0;  // how many
     std::size_t length = 0;   // the bytes they take, through the last one's LF
-    bool stopped = false;     // before the needle's line or a long one, not at the text's end
+    bool stopped = false;     // before a line that may be kept, not at the text's end
 };
 
 // Steps over the lines at the start of `text` that end before the first
-// occurrence of `needle` (not empty) and have at most `longest` bytes before
-// their LF. It stops before the line where that occurrence starts, before the
-// first longer line, or after the text's last LF.
-LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std::size_t longest);
-
-// The same, one line at a time: what processors without SSE2 run; the
-// tests hold both to the same results.
-LineRun StepOverLinesWithoutPlain(std::string_view text, std::string_view needle, std::size_t longest);
+// occurrence of `needle` (not empty) and do not begin with "//". It stops
+// before the line where that occurrence starts, before the first comment
+// line, or after the text's last LF.
+LineRun StepOverLinesWithout(std::string_view text, std::string_view needle);
 
 // The position of the first LF or NUL in `text`, or npos.
 std::size_t FindLineEndOrNul(std::string_view text);
+
+// The ways of scanning, from the plainest to the widest. The best one this
+// processor runs is chosen once; tests choose each in turn, so that every
+// way is tested on one machine.
+enum class ScanPath { Plain, Sse2 };
+
+ScanPath BestScanPath();
+// Makes the searches above take `path`; false, and nothing changed, when
+// this processor cannot run it.
+bool UseScanPath(ScanPath path);

@@ -14,6 +14,9 @@ public:
     virtual ~ByteSource() = default;
     // Reads up to `size` bytes; returns how many, 0 at the end, -1 on a read error.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+    // Reads up to `size` bytes from `offset` again, without moving where Read
+    // goes on: a kept line too long to hold is copied from the input this way.
+    virtual std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
 };
 
 // One file on one volume, whatever path or link leads to it.
@@ -35,6 +38,7 @@ public:
     const FileIdentity& Identity() const { return m_identity; }
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override;
+    std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
     // Writes all of `bytes`, with one system call where the system allows it,
     // so that each kept line reaches the file as soon as it is found.
     bool WriteAll(std::string_view bytes);

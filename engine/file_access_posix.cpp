@@ -40,6 +40,15 @@ std::ptrdiff_t NativeFile::Read(char* buffer, std::size_t size)
     }
 }
 
+std::ptrdiff_t NativeFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::pread(Descriptor(m_handle), buffer, size, static_cast<off_t>(offset));
+        if (count >= 0 || errno != EINTR)
+            return count < 0 ? -1 : count;
+    }
+}
+
 bool NativeFile::WriteAll(std::string_view bytes)
 {
     while (!bytes.empty()) {

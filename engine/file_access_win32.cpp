@@ -62,6 +62,24 @@ std::ptrdiff_t NativeFile::Read(char* buffer, std::size_t size)
     return static_cast<std::ptrdiff_t>(count);
 }
 
+std::ptrdiff_t NativeFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size)
+{
+    // A read at an offset moves the file pointer of a handle opened for
+    // plain reads, so it is put back where Read goes on.
+    LARGE_INTEGER position{};
+    if (!::SetFilePointerEx(Handle(m_handle), LARGE_INTEGER{}, &position, FILE_CURRENT))
+        return -1;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD count = 0;
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
+    const bool read = ::ReadFile(Handle(m_handle), buffer, wanted, &count, &at) || ::GetLastError() == ERROR_HANDLE_EOF;
+    if (!::SetFilePointerEx(Handle(m_handle), position, nullptr, FILE_BEGIN) || !read)
+        return -1;
+    return static_cast<std::ptrdiff_t>(count);
+}
+
 bool NativeFile::WriteAll(std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -25,13 +25,14 @@ enum class ReduceFailure {
     CannotWriteOutput,  // the output could not be created, held, emptied, written or closed
     OutputIsInput,      // the output's name leads to the input itself
     NameNotAllowed,     // a typed text holds a character the output's name cannot hold
+    InputIsUtf16,       // the input begins with a UTF-16 byte-order mark
 };
 
 struct ReduceResult {
     std::string outputFileName;  // the name derived from the input path and the settings, also on failure
     bool succeeded;              // false when the input could not be read or the output could not be written
     ReduceFailure failure = ReduceFailure::None;
-    std::uint64_t linesRead = 0;  // lines (pieces of at most 4095 bytes) read and tested
+    std::uint64_t linesRead = 0;  // lines read, whatever their length
     std::uint64_t linesKept = 0;  // of those, the lines written to the output
 };
 
@@ -39,5 +40,11 @@ ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::strin
                                       std::string_view flightTypeRaw);
 std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters);
 std::int32_t FlightPlanPercentage(std::string_view line);
+// A line is kept when it is a comment line (its text begins with "//"), or a
+// flight plan shown at the maximum or below that holds the airport and the
+// type after its first byte.
 bool KeepFlightPlanLine(std::string_view line, const ReduceParameters& parameters);
+// Whether a file's first bytes are a UTF-16 byte-order mark, either way round:
+// such text holds a NUL in nearly every line and cannot be read as lines of bytes.
+bool BeginsWithUtf16Mark(std::string_view firstBytes);
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters);

@@ -53,24 +53,6 @@ std::string_view WithoutLastCharacters(std::string_view path, std::size_t count)
 
 }  // namespace
 
-std::int32_t ReadLeadingInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-    if (negative)
-        value = 0u - value;
-    return static_cast<std::int32_t>(value);
-}
-
 ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::string_view airportRaw,
                                       std::string_view flightTypeRaw)
 {

@@ -30,6 +30,13 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
     NativeFile input = OpenInputFile(inputPath);
     if (!input.IsOpen())
         return fail(ReduceFailure::CannotReadInput);
+    // Refused before the output is touched, so that nothing is written.
+    char first[2];
+    const std::ptrdiff_t firstCount = input.ReadAt(0, first, sizeof first);
+    if (firstCount < 0)
+        return fail(ReduceFailure::CannotReadInput);
+    if (BeginsWithUtf16Mark({first, static_cast<std::size_t>(firstCount)}))
+        return fail(ReduceFailure::InputIsUtf16);
     // Opened without truncation first: the output must be known not to be the
     // input itself before anything in it is destroyed.
     NativeFile output = OpenOutputFile(result.outputFileName);

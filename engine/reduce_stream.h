@@ -1,6 +1,6 @@
-// The heart of a run, over any source of bytes: reads the input piece by
-// piece as the Windows text rules say, tests each piece, and hands each kept
-// one on with its line end.
+// The heart of a run, over any source of bytes: reads the input line by line
+// as the Windows text rules say, tests each line, and hands each kept one on
+// with its line end.
 #pragma once
 
 #include "file_access.h"
@@ -18,8 +18,9 @@ struct StreamCounts {
     bool writeFailed = false;  // `write` refused a line; nothing was read after it
 };
 
-// `write` gets each kept line with its CR LF, in input order, and returns
-// whether it could take it.
+// `write` gets the kept lines with their CR LF, in input order, and returns
+// whether it could take them. A line short enough to hold comes in one call;
+// a longer one in several, the last of which ends with its CR LF.
 StreamCounts ReduceStream(ByteSource& input, const ReduceParameters& parameters,
                           const std::function<bool(std::string_view)>& write,
                           std::size_t bufferSize = READ_BUFFER_SIZE);

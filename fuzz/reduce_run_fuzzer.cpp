@@ -51,26 +51,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ReduceParameters parameters = MakeReduceParameters(settings.percentage, settings.airport, settings.type);
     const ReduceResult result = ReduceFlightPlanFile(inputPath.string(), parameters);
+    if (input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF")) {
+        Require(result.failure == ReduceFailure::InputIsUtf16 && !std::filesystem::exists(result.outputFileName));
+        return 0;
+    }
     Require(result.succeeded);
     const std::string output = ReadAll(result.outputFileName);
 
-    // Every line ends in CR LF, holds no LF or NUL, fits a line buffer and
-    // passes the test; together they are the input's kept lines in order.
-    const std::vector<std::string> pieces = ReferencePieces(input);
+    // Every line ends in CR LF, holds no LF or NUL and passes the test;
+    // together they are the input's kept lines in order.
+    const std::vector<std::string> lines = ReferenceLines(input);
     std::size_t next = 0;
     for (std::size_t start = 0; start < output.size();) {
         const std::size_t end = output.find("\r\n", start);
         Require(end != std::string::npos);
         const std::string line = output.substr(start, end - start);
         Require(line.find('\n') == std::string::npos && line.find('\0') == std::string::npos);
-        Require(line.size() <= 4095);
         Require(KeepFlightPlanLine(line, parameters));
-        while (next < pieces.size() && pieces[next] != line)
+        while (next < lines.size() && lines[next] != line)
             ++next;
-        Require(next++ < pieces.size());
+        Require(next++ < lines.size());
         start = end + 2;
     }
-    Require(output == ReferenceOutput(pieces, parameters));
+    Require(output == ReferenceOutput(lines, parameters));
     Require(ReadAll(inputPath) == input);
     return 0;
 }

@@ -154,38 +154,39 @@ TEST(BadInput, SecondRunOnTheSameOutputFailsAndLeavesTheFirstOnesFile)
     EXPECT_EQ(ScratchDirectory::Read(output), ManyPlans(3));
 }
 
-TEST(BadInput, HugeLineKeepsMemoryFlat)
+TEST(BadInput, MemoryStaysFlatWhateverTheLineLength)
 {
-    ScratchDirectory dir;
-    const std::string input = dir.PathOf("plans.txt");
-    {
-        std::ofstream file(input, std::ios::binary);
-        file << kBadInputPlan;
+    // Each run in a child of its own, so that its peak is its own.
+    for (const std::size_t megabytes : {std::size_t{0}, std::size_t{200}}) {
+        SCOPED_TRACE(testing::Message() << "a line of " << megabytes << " MB and 2 KB");
+        ScratchDirectory dir;
+        const std::string input = dir.PathOf("plans.txt");
         const std::string filler(1 << 20, 'x');
-        for (int megabyte = 0; megabyte < 100; ++megabyte)
-            file << filler;
-        file << "\r\n";
-    }
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const bool succeeded = ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).succeeded;
+        const std::string tail = std::string(2048, 'y') + ",EDDF";
+        {
+            std::ofstream file(input, std::ios::binary);
+            file << kBadInputPlan;
+            for (std::size_t megabyte = 0; megabyte < megabytes; ++megabyte)
+                file << filler;
+            file << tail << "\r\n";
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const bool succeeded = ReduceFlightPlanFile(input, MakeReduceParameters("30", "EDDF", "#")).succeeded;
+            ::_exit(succeeded ? 0 : 1);
+        }
+        int status = 0;
         rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        const long peakKilobytes = succeeded ? usage.ru_maxrss : -1;
-        ::_exit(::write(pipe[1], &peakKilobytes, sizeof peakKilobytes) == sizeof peakKilobytes ? 0 : 1);
+        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
+        EXPECT_LT(usage.ru_maxrss, 32 * 1024) << "peak resident memory in KB";
+        // The plan is kept whole: compared in parts, so that a failure prints no 200 MB.
+        const std::string output = ScratchDirectory::Read(dir.PathOf("plans_30%_EDDF.txt"));
+        ASSERT_EQ(output.size(), kBadInputPlan.size() + megabytes * filler.size() + tail.size() + 2);
+        EXPECT_TRUE(output.starts_with(kBadInputPlan));
+        EXPECT_TRUE(output.ends_with(tail + "\r\n"));
+        EXPECT_EQ(output.find_first_not_of('x', kBadInputPlan.size()), output.size() - tail.size() - 2);
     }
-    long peakKilobytes = 0;
-    ASSERT_EQ(::read(pipe[0], &peakKilobytes, sizeof peakKilobytes), static_cast<ssize_t>(sizeof peakKilobytes));
-    ::waitpid(child, nullptr, 0);
-    ::close(pipe[0]);
-    ::close(pipe[1]);
-    ASSERT_GT(peakKilobytes, 0) << "the run failed";
-    EXPECT_LT(peakKilobytes, 16 * 1024) << "peak resident memory in KB";
-    // Only the first piece carries the aircraft number's "#".
-    EXPECT_EQ(ScratchDirectory::Read(dir.PathOf("plans_30%_.txt")),
-              (kBadInputPlan + std::string(4095 - kBadInputPlan.size(), 'x')) + "\r\n");
 }
 
 }  // namespace

@@ -17,13 +17,21 @@ public:
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override
     {
-        const std::size_t count = std::min({size, m_step, m_bytes.size()});
-        std::memcpy(buffer, m_bytes.data(), count);
-        m_bytes.remove_prefix(count);
+        const std::ptrdiff_t count = ReadAt(m_position, buffer, size);
+        m_position += static_cast<std::size_t>(count);
+        return count;
+    }
+
+    std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override
+    {
+        const std::string_view rest = m_bytes.substr(std::min<std::uint64_t>(offset, m_bytes.size()));
+        const std::size_t count = std::min({size, m_step, rest.size()});
+        std::memcpy(buffer, rest.data(), count);
         return static_cast<std::ptrdiff_t>(count);
     }
 
 private:
     std::string_view m_bytes;
     std::size_t m_step;
+    std::size_t m_position = 0;
 };

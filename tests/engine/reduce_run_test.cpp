@@ -37,8 +37,8 @@ TEST_F(ReduceRun, CopiesKeptLinesWithWindowsLineEnds)
     const std::string p2 = Plan(2, 30);
     const std::string dropped = Plan(3, 31);
     const std::string nulAt20 = Plan(4, 5, 30).replace(20, 1, 1, '\0');
-    const std::string piece1 = Plan(5, 5, 4095);
-    const std::string piece2 = "B#" + Plan(6, 7, 903);
+    const std::string long4095 = Plan(5, 5, 4095);
+    const std::string long5000 = Plan(6, 7, 5000);
     const struct {
         const char* name;
         std::string input;
@@ -57,10 +57,12 @@ TEST_F(ReduceRun, CopiesKeptLinesWithWindowsLineEnds)
         {"Ctrl-Z between CR and LF", p1 + "\r\x1A\n" + p2, p1 + "\r\r\n"},
         {"NUL cuts the line", nulAt20 + "\r\n", nulAt20.substr(0, 20) + "\r\n"},
         {"NUL before the wildcard", std::string("AC\0#1,X,5%,W\r\n", 15), ""},
-        {"5000 bytes come as two lines", piece1 + piece2 + "\r\n", piece1 + "\r\n" + piece2 + "\r\n"},
-        {"exactly 4095 bytes", piece1 + "\r\n" + p1 + "\r\n", piece1 + "\r\n" + p1 + "\r\n"},
-        {"4094 bytes and CR CR LF", piece1.substr(0, 4094) + "\r\r\n",
-         piece1.substr(0, 4094) + "\r\r\n"},
+        {"5000 bytes stay one line", long5000 + "\r\n" + dropped + "\r\n", long5000 + "\r\n"},
+        {"exactly 4095 bytes", long4095 + "\r\n" + p1 + "\r\n", long4095 + "\r\n" + p1 + "\r\n"},
+        {"4094 bytes and CR CR LF", long4095.substr(0, 4094) + "\r\r\n", long4095.substr(0, 4094) + "\r\r\n"},
+        {"comment lines stay in their place", "//FSXDAYS=TRUE\r\n" + dropped + "\r\n//off: " + dropped + "\r\n" + p1,
+         "//FSXDAYS=TRUE\r\n//off: " + dropped + "\r\n" + p1 + "\r\n"},
+        {"a UTF-8 byte-order mark is part of the first line", "\xEF\xBB\xBF" + p1 + "\r\n", "\xEF\xBB\xBF" + p1 + "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,13 +132,79 @@ TEST_F(ReduceRun, CountsTheLinesReadAndKept)
         {"line ends throughout", kept + "\r\n" + dropped + "\r\n" + kept + "\n", 3, 2},
         {"last line without end", kept + "\r\n" + dropped, 2, 1},
         {"empty lines count", "\r\n\r\n" + kept + "\r\n", 3, 1},
-        {"a long line counts as its pieces", Plan(3, 5, 5000) + "\r\n", 2, 1},
+        {"a long line counts once", Plan(3, 5, 5000) + "\r\n", 1, 1},
+        {"a line longer than the read buffer counts once", Plan(3, 5, 1'000'000) + "\r\n" + dropped, 2, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ReduceResult result = Run(c.input);
         EXPECT_EQ(result.linesRead, c.read);
         EXPECT_EQ(result.linesKept, c.kept);
+    }
+}
+
+// A weekly plan of `legs` legs, as TTools writes them: day/time of departure
+// and arrival, flight level, rules, flight number and destination.
+std::string WeeklyPlan(int legs, const char* lastAirport)
+{
+    std::string line = "AC#7,D-AIPA,25%,WEEK,IFR";
+    for (int leg = 0; leg < legs; ++leg) {
+        const std::string day = std::to_string(leg % 7);
+        const std::string hour = "0" + std::to_string(leg % 10);
+        line.append(",").append(day).append("/").append(hour).append(":10,@").append(day).append("/").append(hour);
+        line.append(":55,330,F,").append(std::to_string(100 + leg)).append(",");
+        line.append(leg + 1 == legs ? lastAirport : leg % 2 ? "LOWW" : "LSZH");
+    }
+    return line;
+}
+
+TEST_F(ReduceRun, KeepsWholePlansOfAnyLengthTestedOnce)
+{
+    // The airport stands only in the last kilobyte, so that a line longer
+    // than the read buffer is decided after it has left the buffer.
+    const auto padded = [](std::size_t length) {
+        std::string line = Plan(9, 5, length - 1024) + ",";
+        line.append(1024 - 6, 'y');
+        return line + ",EDDF";
+    };
+    const std::string dropped = Plan(2, 5) + ",LOWW";
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"4,095 bytes", padded(4095)},          {"4,096 bytes", padded(4096)},
+        {"5,000 bytes", padded(5000)},          {"9,000 bytes", padded(9000)},
+        {"1 MB", padded(1'000'000)},            {"a 200-leg plan", WeeklyPlan(200, "EDDF")},
+        {"a NUL before the airport", padded(1'000'000).replace(600'000, 1, 1, '\0')},
+    };
+    const ReduceParameters parameters = MakeReduceParameters("30", "EDDF", "IFR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = dropped + "\r\n" + c.line + "\r\n" + dropped + "\n" + c.line;
+        const ReduceResult result = Run(input, "30", "EDDF", "IFR");
+        ASSERT_TRUE(result.succeeded);
+        EXPECT_EQ(result.linesRead, 4u);
+        const std::string output = ScratchDirectory::Read(result.outputFileName);
+        EXPECT_EQ(output, ReferenceOutput(input, parameters));
+        if (c.line.find('\0') == std::string::npos) {
+            EXPECT_EQ(output, c.line + "\r\n" + c.line + "\r\n");
+        }
+    }
+}
+
+TEST_F(ReduceRun, RefusesUtf16TextAndLeavesAnEarlierResultAlone)
+{
+    const std::string earlier = m_dir.Write("plans_30%_.txt", "earlier result\r\n");
+    const std::string plan = Plan(1, 5);
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        SCOPED_TRACE(mark == "\xFF\xFE" ? "little-endian" : "big-endian");
+        std::string input = mark;
+        for (const char c : plan + "\r\n")
+            input += mark == "\xFF\xFE" ? std::string{c, '\0'} : std::string{'\0', c};
+        const ReduceResult result = Run(input);
+        EXPECT_FALSE(result.succeeded);
+        EXPECT_EQ(result.failure, ReduceFailure::InputIsUtf16);
+        EXPECT_EQ(ScratchDirectory::Read(earlier), "earlier result\r\n");
     }
 }
 

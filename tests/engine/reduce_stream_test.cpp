@@ -1,6 +1,7 @@
 // The run's loop over memory: whatever lines it steps over without testing
-// them, it must keep exactly the lines, and count exactly the lines, that
-// testing every piece would.
+// them, and however it takes in lines longer than its buffer, it must keep
+// exactly the lines, and count exactly the lines, that testing every line
+// whole would.
 #include "memory_source.h"
 #include "reduce_stream.h"
 #include "reference_reduce.h"
@@ -58,10 +59,14 @@ struct StreamCase {
 
 const StreamCase kStreamCases[] = {
     {"the airport at a line's start", "EDDF,AC#1,5%,IFR,EDDF\r\n" + kOther + "\r\n" + kPlan + "\r\n"},
-    {"the airport only in a line's first piece", kPlan + std::string(4100, 'x') + "\r\n" + kOther + "\r\n"},
-    {"the airport in a long line's second piece",
-     "AC#3,X,5%,IFR," + std::string(4090, 'x') + "AC#4,Y,5%,IFR,EDDF\r\n" + kOther + "\r\n"},
+    {"the airport at a long line's start", kPlan + std::string(4100, 'x') + "\r\n" + kOther + "\r\n"},
+    {"the airport at a long line's end",
+     "AC#3,X,5%,IFR," + std::string(9000, 'x') + "AC#4,Y,5%,IFR,EDDF\r\n" + kOther + "\r\n"},
+    {"the fields of a long line split by the buffer", "AC#3,X" + std::string(70, ' ') + ",  " + std::string(70, ' ') + "+17%,IFR,EDDF\r\n"},
+    {"CR LF of a long line on a buffer's edge", kPlan + std::string(60, 'c') + "\r\n" + kPlan + std::string(61, 'c') + "\r\r\n"},
     {"a line of exactly 4095 bytes before a match", std::string(4095, 'y') + "\r\n" + kPlan + "\r\n"},
+    {"comment lines", "//FSXDAYS=TRUE\r\n" + kOther + "\r\n//" + kOther + "\r\n/\r\n" + std::string("x\0//\r\n", 7) + "//"},
+    {"a long comment line", "//" + std::string(5000, 'c') + "\r\n" + kOther},
     {"a line of 4094 bytes and CR LF", std::string(4094, 'y') + "\r\n" + kOther + "\r\n" + kPlan},
     {"long lines without a match", std::string(9000, 'z') + "\n" + kOther + "\n" + std::string(4095, 'z') + "\n" + kPlan},
     {"the airport after a NUL", "AC#5,X,5%,IFR" + std::string(1, '\0') + ",EDDF\r\n" + kPlan + "\r\n"},
@@ -72,7 +77,7 @@ const StreamCase kStreamCases[] = {
     {"nothing passes", kOther + "\r\n" + kOther + "\r\n"},
 };
 
-TEST(ReduceStream, KeepsAndCountsWhatTestingEveryPieceWouldAtEveryRefillOffset)
+TEST(ReduceStream, KeepsAndCountsWhatTestingEveryLineWouldAtEveryRefillOffset)
 {
     const ReduceParameters settings[] = {MakeReduceParameters("30", "EDDF", "#"), MakeReduceParameters("30", "#", "IFR"),
                                          MakeReduceParameters("30", "EDDF", "IFR"), MakeReduceParameters("30", "#", "#"),
@@ -83,7 +88,7 @@ TEST(ReduceStream, KeepsAndCountsWhatTestingEveryPieceWouldAtEveryRefillOffset)
             for (std::size_t lead = 0; lead < 20; ++lead) {
                 const std::string input = kOther.substr(0, lead) + "\n" + c.input;
                 const Outcome expected = Expected(input, parameters);
-                for (const std::size_t bufferSize : {LINE_BUFFER_SIZE, LINE_BUFFER_SIZE + 3, LINE_BUFFER_SIZE + 61, READ_BUFFER_SIZE}) {
+                for (const std::size_t bufferSize : {std::size_t{16}, std::size_t{67}, std::size_t{4099}, READ_BUFFER_SIZE}) {
                     for (const std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, READ_BUFFER_SIZE}) {
                         ASSERT_EQ(Reduce(input, parameters, bufferSize, step), expected)
                             << c.name << ", airport \"" << parameters.airport << "\", type \"" << parameters.flightType
@@ -98,7 +103,7 @@ TEST(ReduceStream, KeepsAndCountsWhatTestingEveryPieceWouldAtEveryRefillOffset)
 TEST(ReduceStream, MatchesTheReferenceOnRandomInputWithSmallBuffers)
 {
     std::mt19937 random(91);
-    const std::string alphabet = "AC#,%0123456789 IFREDDF\r\r\n\n\n";
+    const std::string alphabet = std::string("AC#,%0123456789 IFREDDF/\0\r\r\n\n\n", 30);
     const ReduceParameters parameters = MakeReduceParameters("30", "EDDF", "IFR");
     for (int round = 0; round < 20; ++round) {
         std::string input;
@@ -112,7 +117,7 @@ TEST(ReduceStream, MatchesTheReferenceOnRandomInputWithSmallBuffers)
             else
                 input += std::string(4090 + random() % 12, 'x') + (random() % 2 ? "EDDF" : "") + "\n";
         }
-        const std::size_t bufferSize = LINE_BUFFER_SIZE + random() % 5000;
+        const std::size_t bufferSize = 16 + random() % 9000;
         const std::size_t step = 1 + random() % 9000;
         ASSERT_EQ(Reduce(input, parameters, bufferSize, step), Expected(input, parameters))
             << "round " << round << ", buffer " << bufferSize << ", read step " << step;

@@ -1,7 +1,7 @@
 // What a reduce must write, computed the slow and obvious way: Windows text
-// translation of the whole input first, then line reads as the C runtime's
-// fgets does them with a 4096-byte buffer, then the line test, written from
-// its description by fields and without the engine's code.
+// translation of the whole input first, then the input cut into lines at each
+// LF, then the line test, written from its description by fields and without
+// the engine's code.
 #pragma once
 
 #include "flight_plan_reduction.h"
@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-// The pieces a text-mode reader delivers, in order, including the final one
-// that meets the end of the input.
-inline std::vector<std::string> ReferencePieces(std::string_view input)
+// The lines a text-mode reader delivers, in order, each cut at its first
+// NUL, including the final one that meets the end of the input.
+inline std::vector<std::string> ReferenceLines(std::string_view input)
 {
     // Text translation: the first Ctrl-Z ends the input, and CR LF becomes LF.
     const std::string_view raw = input.substr(0, input.find('\x1A'));
@@ -26,20 +26,14 @@ inline std::vector<std::string> ReferencePieces(std::string_view input)
             break;
         from = crlf + 1;
     }
-    // fgets: up to and including the LF, at most 4095 bytes; a full buffer
-    // leaves the rest of the line, even its LF alone, to the next call.
-    std::vector<std::string> pieces;
+    std::vector<std::string> lines;
     for (std::size_t position = 0;;) {
         const std::size_t lf = text.find('\n', position);
-        const std::size_t end = std::min({lf, text.size(), position + 4095});
-        const std::string piece = text.substr(position, end - position);
-        pieces.push_back(piece.substr(0, piece.find('\0')));
-        if (end - position == 4095)
-            position = end;
-        else if (end == lf)
-            position = lf + 1;
-        else
-            return pieces;
+        const std::string line = text.substr(position, lf == std::string::npos ? lf : lf - position);
+        lines.push_back(line.substr(0, line.find('\0')));
+        if (lf == std::string::npos)
+            return lines;
+        position = lf + 1;
     }
 }
 
@@ -87,10 +81,12 @@ inline std::size_t ReferenceFirstOccurrence(std::string_view line, std::string_v
     return std::string_view::npos;
 }
 
-// Kept: shown at the maximum or below, and airport and type first found
-// somewhere after the line's first byte.
+// Kept: a comment line, or shown at the maximum or below, with airport and
+// type first found somewhere after the line's first byte.
 inline bool ReferenceKeep(std::string_view line, const ReduceParameters& parameters)
 {
+    if (line.size() >= 2 && line[0] == '/' && line[1] == '/')
+        return true;
     const auto foundAfterStart = [&](std::string_view text) {
         const std::size_t at = ReferenceFirstOccurrence(line, text);
         return at != std::string_view::npos && at > 0;
@@ -99,28 +95,28 @@ inline bool ReferenceKeep(std::string_view line, const ReduceParameters& paramet
         && foundAfterStart(parameters.flightType);
 }
 
-inline std::string ReferenceOutput(const std::vector<std::string>& pieces, const ReduceParameters& parameters)
+inline std::string ReferenceOutput(const std::vector<std::string>& lines, const ReduceParameters& parameters)
 {
     std::string output;
-    for (const std::string& piece : pieces) {
-        if (ReferenceKeep(piece, parameters))
-            output += piece + "\r\n";
+    for (const std::string& line : lines) {
+        if (ReferenceKeep(line, parameters))
+            output += line + "\r\n";
     }
     return output;
 }
 
 inline std::string ReferenceOutput(std::string_view input, const ReduceParameters& parameters)
 {
-    return ReferenceOutput(ReferencePieces(input), parameters);
+    return ReferenceOutput(ReferenceLines(input), parameters);
 }
 
-// Lines read: every piece but an empty one that meets the end of the input.
-inline std::uint64_t ReferenceLinesRead(const std::vector<std::string>& pieces)
+// Lines read: every line but an empty one that meets the end of the input.
+inline std::uint64_t ReferenceLinesRead(const std::vector<std::string>& lines)
 {
-    return pieces.size() - (pieces.back().empty() ? 1 : 0);
+    return lines.size() - (lines.back().empty() ? 1 : 0);
 }
 
 inline std::uint64_t ReferenceLinesRead(std::string_view input)
 {
-    return ReferenceLinesRead(ReferencePieces(input));
+    return ReferenceLinesRead(ReferenceLines(input));
 }

@@ -5,18 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> ReadAllPieces(std::string_view input, std::size_t bufferSize, std::size_t step)
+// The lines, put together from their parts; no part may be longer than the
+// buffer, so that memory stays flat whatever the length of a line.
+std::vector<std::string> ReadAllLines(std::string_view input, std::size_t bufferSize, std::size_t step)
 {
     MemorySource source(input, step);
     TextModeReader reader(source, bufferSize);
-    std::vector<std::string> pieces;
-    while (!reader.AtEnd())
-        pieces.emplace_back(reader.ReadLine());
-    return pieces;
+    std::vector<std::string> lines;
+    std::string line;
+    while (!reader.AtEnd()) {
+        const LinePart part = reader.ReadLine();
+        EXPECT_LE(part.text.size(), bufferSize);
+        line += part.text;
+        if (part.endsLine)
+            lines.push_back(std::exchange(line, {}));
+    }
+    return lines;
 }
 
 const std::string kFill4094(4094, 'x');
@@ -28,32 +37,32 @@ struct ReaderCase {
 
 const ReaderCase kReaderCases[] = {
     {"4094 bytes then CR LF", kFill4094 + "\r\nnext\r\n"},
-    {"4093 bytes then CR LF", kFill4094.substr(1) + "\r\nnext"},
-    {"4095 bytes then CR LF", kFill4094 + "y\r\nnext"},
     {"4095 bytes then LF", kFill4094 + "y\nnext"},
-    {"4094 bytes then a lone CR", kFill4094 + "\rnext\n"},
-    {"4094 bytes then CR CR LF", kFill4094 + "\r\r\nnext"},
     {"4096 bytes then CR LF", kFill4094 + "yz\r\n"},
+    {"5000 bytes then a lone CR", std::string(5000, 'f') + "\rnext\n"},
+    {"9000 bytes then CR CR LF", std::string(9000, 'n') + "\r\r\nnext"},
     {"CR at the very end", "abc\r"},
     {"Ctrl-Z between CR and LF", kFill4094 + "\r\x1A\n"},
-    {"NUL in the second piece", kFill4094 + "yz" + std::string(1, '\0') + "w\r\n"},
+    {"NUL in a long line's second half", kFill4094 + "yz" + std::string(1, '\0') + "w\r\nnext"},
     {"NUL at a line's start", std::string("\0abc\r\nnext\r\n", 12)},
     {"NULs after 17 bytes and before CR LF", std::string(17, 'n') + std::string("\0rest\r\nafter\0\r\n", 16)},
     {"NUL in an unended last line", std::string("abc\r\nlast\0more", 14)},
+    {"empty lines", "\n\r\n\n"},
 };
 
-TEST(TextModeReader, DeliversThePiecesOfTheReferenceAtEveryRefillOffset)
+TEST(TextModeReader, DeliversTheLinesOfTheReferenceAtEveryRefillOffset)
 {
     for (const ReaderCase& c : kReaderCases) {
-        const std::vector<std::string> expected = ReferencePieces(c.input);
-        // A short line first moves the case across the refill boundary byte by byte.
+        const std::vector<std::string> expected = ReferenceLines(c.input);
+        // A short line first moves the case across the refill boundary, and a
+        // small buffer the CR LF of a long line across a part's end.
         for (std::size_t lead = 0; lead < 24; ++lead) {
             const std::string input = std::string(lead, 'a') + "\r\n" + c.input;
             std::vector<std::string> want = expected;
             want.insert(want.begin(), std::string(lead, 'a'));
-            for (const std::size_t bufferSize : {LINE_BUFFER_SIZE, LINE_BUFFER_SIZE + 1, LINE_BUFFER_SIZE + 7, READ_BUFFER_SIZE}) {
-                for (const std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{4095}, std::size_t{4097}, READ_BUFFER_SIZE}) {
-                    ASSERT_EQ(ReadAllPieces(input, bufferSize, step), want)
+            for (const std::size_t bufferSize : {std::size_t{16}, std::size_t{61}, std::size_t{4096}, READ_BUFFER_SIZE}) {
+                for (const std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{4097}, READ_BUFFER_SIZE}) {
+                    ASSERT_EQ(ReadAllLines(input, bufferSize, step), want)
                         << c.name << ", lead " << lead << ", buffer " << bufferSize << ", read step " << step;
                 }
             }
@@ -61,17 +70,32 @@ TEST(TextModeReader, DeliversThePiecesOfTheReferenceAtEveryRefillOffset)
     }
 }
 
-TEST(TextModeReader, ExactlyFullPieceIsFollowedByAnEmptyOne)
+TEST(TextModeReader, LongerLineThanTheBufferComesInPartsThatSayWhereItStarts)
 {
-    EXPECT_EQ(ReadAllPieces(kFill4094 + "y\n", READ_BUFFER_SIZE, READ_BUFFER_SIZE),
-              (std::vector<std::string>{kFill4094 + "y", "", ""}));
-    EXPECT_EQ(ReadAllPieces(kFill4094 + "\r\n", READ_BUFFER_SIZE, READ_BUFFER_SIZE),
-              (std::vector<std::string>{kFill4094, ""}));
+    const std::string input = "first\r\n" + std::string(100, 'L') + "\r\nlast";
+    MemorySource source(input);
+    TextModeReader reader(source, 32);
+    EXPECT_EQ(reader.ReadLine().text, "first");
+    std::string line;
+    LinePart part;
+    int parts = 0;
+    do {
+        part = reader.ReadLine();
+        EXPECT_EQ(reader.LineStart(), 7u);
+        line += part.text;
+        ++parts;
+    } while (!part.endsLine);
+    EXPECT_EQ(line, std::string(100, 'L'));
+    EXPECT_GE(parts, 4);
+    EXPECT_EQ(reader.ReadLine().text, "last");
+    EXPECT_EQ(reader.LineStart(), 109u);
+    EXPECT_TRUE(reader.AtEnd());
 }
 
 // A source that fails after handing out some bytes.
 class FailingSource : public ByteSource {
 public:
+    std::ptrdiff_t ReadAt(std::uint64_t, char*, std::size_t) override { return -1; }
     std::ptrdiff_t Read(char* buffer, std::size_t size) override
     {
         if (m_done)
@@ -91,8 +115,8 @@ TEST(TextModeReader, ReadErrorEndsTheInputAndIsReported)
 {
     FailingSource source;
     TextModeReader reader(source);
-    EXPECT_EQ(reader.ReadLine(), "AC#1,X,5%,IFR");
-    EXPECT_EQ(reader.ReadLine(), "partial");
+    EXPECT_EQ(reader.ReadLine().text, "AC#1,X,5%,IFR");
+    EXPECT_EQ(reader.ReadLine().text, "partial");
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_TRUE(reader.Failed());
 }
