@@ -87,6 +87,11 @@ inline constexpr int SW_SHOWMINIMIZED = 2;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
 
+// Text drawing
+inline constexpr UINT DT_SINGLELINE = 0x00000020;
+inline constexpr UINT DT_NOPREFIX = 0x00000800;
+inline constexpr UINT DT_PATH_ELLIPSIS = 0x00004000;
+
 // System metrics
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;

@@ -38,12 +38,18 @@ public:
     // Paints the text with its cell's top-left corner at (x, y), on an opaque
     // box of the background colour.
     BOOL TextOut(int x, int y, LPCTSTR text);
+    // Paints the text from the rectangle's top-left corner on one line, as
+    // TextOut does. With DT_PATH_ELLIPSIS a path too wide for the rectangle
+    // loses folders in the middle, so that its file name stays readable.
+    int DrawText(LPCTSTR text, const RECT& rect, UINT format);
     // Selects the font for later text and returns the one selected before;
     // at first that is the context's own default font.
     CFont* SelectObject(CFont* font);
 
 protected:
     CDC();
+    // How wide the text is painted in the selected font, in pixels.
+    int TextWidth(LPCTSTR text) const;
     std::unique_ptr<DeviceContext> m_context;
 };
 

@@ -78,8 +78,15 @@ void CMainFrame::OnPaint()
         for (const ScreenText& line : texts) {
             const bool centred = line.origin == Origin::Centre;
             dc.SelectObject(line.face == Face::Large ? &m_fontLarge : &m_fontSmall);
-            dc.TextOut(centred ? m_cxClient / 2 + line.x : line.x, centred ? m_cyClient / 2 + line.y : line.y,
-                       line.text ? line.text : outputLine.c_str());
+            const int x = centred ? m_cxClient / 2 + line.x : line.x;
+            const int y = centred ? m_cyClient / 2 + line.y : line.y;
+            if (line.text) {
+                dc.TextOut(x, y, line.text);
+            } else {
+                // A deep folder must not push the file's name past the window's edge.
+                dc.DrawText(outputLine.c_str(), CRect(x, y, m_cxClient, m_cyClient),
+                            DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+            }
         }
         dc.SelectObject(defaultFont);
         dc.TextOut(m_cxClient - 200, m_cyClient - 40, kCreditLine);

@@ -74,6 +74,14 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text)
     return TRUE;
 }
 
+int CDC::TextWidth(LPCTSTR text) const
+{
+    const FontObject* font = m_context->selected ? m_context->selected->GetObject() : nullptr;
+    const QPainter* painter = m_context->painter;
+    const QFontMetrics metrics(font ? font->font : QFont(), painter ? painter->device() : nullptr);
+    return metrics.horizontalAdvance(ToQString(text));
+}
+
 CFont* CDC::SelectObject(CFont* font)
 {
     return std::exchange(m_context->selected, font);

@@ -73,6 +73,15 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text)
     return ::TextOutW(m_context->dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
+int CDC::TextWidth(LPCTSTR text) const
+{
+    const std::wstring wide = Widen(text);
+    SIZE size{};
+    if (!m_context->dc || !::GetTextExtentPoint32W(m_context->dc, wide.c_str(), static_cast<int>(wide.size()), &size))
+        return 0;
+    return size.cx;
+}
+
 CFont* CDC::SelectObject(CFont* font)
 {
     if (m_context->dc && font && font->GetObject())

@@ -118,6 +118,19 @@ private slots:
         }
     }
 
+    void shortensALongResultPathInTheMiddle()
+    {
+        g_outputFileName = "C:\\Program Files (x86)\\Microsoft Games\\Flight Simulator 9\\Addon Scenery\\World"
+                           "\\scenery\\Flightplans_Lufthansa_30%_EDDF_IFR.txt";
+        QVERIFY(ShowScreenAndWait(SCREEN_DONE, kGrey));
+        const QImage image = ShownClientImage();
+        const QPoint origin = Resolve({true, -260, -20}, image.size());
+        // Unshortened, the line would run on past the edge; shortened, it
+        // ends just before it.
+        QVERIFY2(!HasInk(image, QRect(image.width() - 4, origin.y(), 4, 20)), "the path runs past the window's edge");
+        QVERIFY2(HasInk(image, QRect(image.width() - 160, origin.y(), 150, 20)), "the path stops far before the edge");
+    }
+
     void resetsAnUnknownScreenToWelcome()
     {
         QVERIFY(ShowScreenAndWait(SCREEN_PARAMETERS, kBlue));

@@ -1,0 +1,17 @@
+// What drawing decides the same way on every backend.
+#include "gdi.h"
+
+#include "constants.h"
+#include "path_ellipsis.h"
+
+#include <string>
+
+int CDC::DrawText(LPCTSTR text, const RECT& rect, UINT format)
+{
+    std::string shown(text);
+    if (format & DT_PATH_ELLIPSIS) {
+        shown = ShortenPathToWidth(shown, rect.right - rect.left,
+                                   [this](std::string_view part) { return TextWidth(std::string(part).c_str()); });
+    }
+    return TextOut(rect.left, rect.top, shown.c_str()) ? rect.bottom - rect.top : 0;
+}
