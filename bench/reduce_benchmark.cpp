@@ -188,19 +188,25 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // The engine's memory, apart from the floor's copy of the kept lines.
+    // A reduce's memory, measured where nothing else lives: the companion
+    // program, built beside the benchmark, in a process of its own.
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cli" / "orvanta-reduce";
     for (const Scenario& scenario : kScenarios) {
         const pid_t child = ::fork();
         if (child == 0) {
-            ReduceFlightPlanFile(g_inputPath, MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type));
-            rusage usage{};
-            ::getrusage(RUSAGE_SELF, &usage);
-            std::printf("%-10s peak resident memory of a reduce: %.1f MB\n", scenario.name,
-                        static_cast<double>(usage.ru_maxrss) / 1024);
-            std::fflush(stdout);
-            ::_exit(0);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::execl(program.c_str(), program.c_str(), "-p", scenario.percentage, "-a", scenario.airport, "-t",
+                    scenario.type, g_inputPath.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
         }
-        ::waitpid(child, nullptr, 0);
+        int status = 0;
+        rusage usage{};
+        if (::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            std::printf("%-10s peak resident memory of a whole orvanta-reduce run: %.1f MB\n", scenario.name,
+                        static_cast<double>(usage.ru_maxrss) / 1024);
+        else
+            std::printf("%-10s %s did not run\n", scenario.name, program.c_str());
     }
     fs::remove_all(g_workDirectory);
     benchmark::Shutdown();

@@ -2,12 +2,20 @@
 // and the open-file dialog's filter strings.
 #include "dialog.h"
 
+#include "modal_loop.h"
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_pParentWnd(pParentWnd), m_templateId(nIDTemplate) {}
+
+INT_PTR CDialog::DoModal()
+{
+    ModalLoop loop;
+    return ModalLoop::ClosePending() ? IDCANCEL : RunModal();
+}
 
 BOOL CDialog::OnInitDialog()
 {

@@ -14,7 +14,8 @@ public:
 
     // Shows the dialog and runs its own message loop until EndDialog; returns
     // the code given to EndDialog, or -1 when the dialog could not be created.
-    virtual INT_PTR DoModal();
+    // A close request for the main window meanwhile ends it with IDCANCEL.
+    INT_PTR DoModal();
     void EndDialog(int nResult);
     // A modal dialog's window lives as long as its DoModal: destroying it ends
     // the dialog with IDCANCEL.
@@ -25,6 +26,9 @@ public:
     virtual BOOL OnInitDialog();
 
 protected:
+    // The backend's modal loop.
+    virtual INT_PTR RunModal();
+
     // Called for the OK button and the Enter key.
     virtual void OnOK();
     // Called for the Cancel button, the Esc key and the close box.
@@ -46,12 +50,14 @@ public:
                 DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
                 CWnd* pParentWnd = nullptr);
 
-    INT_PTR DoModal() override;
     // The full path of the chosen file.
     std::string GetPathName() const { return m_pathName; }
 
     // The description and pattern pairs of a filter string.
     static std::vector<std::pair<std::string, std::string>> ParseFilter(LPCTSTR filter);
+
+protected:
+    INT_PTR RunModal() override;
 
 private:
     BOOL m_open;

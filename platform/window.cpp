@@ -2,6 +2,8 @@
 // message maps, and the frame window's defaults.
 #include "window.h"
 
+#include "modal_loop.h"
+
 const CRect CFrameWnd::rectDefault(0, 0, 0, 0);
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text)
@@ -23,12 +25,32 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(message, wParam, lParam);
 }
 
+int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
+{
+    ModalLoop loop;
+    return ModalLoop::ClosePending() ? IDCANCEL : RunMessageBox(text, caption, type);
+}
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
 {
     return TRUE;
 }
 
 void CWnd::PostNcDestroy() {}
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+void CFrameWnd::OnClose()
+{
+    // The loop's caller still uses this window when the loop returns.
+    if (ModalLoop::AnyRunning()) {
+        ModalLoop::CloseMainWindowAfterwards();
+        return;
+    }
+    DestroyWindow();
+}
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {

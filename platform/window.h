@@ -36,12 +36,16 @@ public:
     // Copies at most maxCount - 1 characters of the window's text; returns how many.
     int GetWindowText(std::string& text, int maxCount) const;
 
-    // Asks the user and returns IDOK or IDCANCEL (IDOK for MB_OK).
+    // Asks the user and returns IDOK or IDCANCEL (IDOK for MB_OK). A close
+    // request for the main window meanwhile answers IDCANCEL.
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 
     CWnd* GetDlgItem(int id) const;
     void SetDlgItemText(int id, LPCTSTR text);
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queues the message; it is handled after the current one, and only if
+    // the window still exists then.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // The backend's state of this window, or null before it is created and
@@ -63,6 +67,10 @@ protected:
     BOOL CreateTopLevel(CREATESTRUCT& cs, CWnd* parent, UINT menuId);
 
 private:
+    // The backend's message box, shown modally.
+    int RunMessageBox(LPCTSTR text, LPCTSTR caption, UINT type);
+
+private:
     // Where a backend's window procedure hands the window its messages.
     friend LRESULT AfxCallWndProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -78,6 +86,11 @@ public:
                 DWORD dwExStyle = 0);
 
 protected:
+    // Called for the close box, the system menu's Close and a posted
+    // WM_CLOSE: destroys the window, once no modal loop runs inside it.
+    afx_msg void OnClose();
+    DECLARE_MESSAGE_MAP()
+
     // Called before creation; gives the client area its sunken edge.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // Called when the window has been destroyed; the frame object goes with it.

@@ -1,5 +1,8 @@
 #include "qt_backend.h"
 
+#include "modal_loop.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
@@ -110,7 +113,7 @@ QWidget* CreateControl(const DialogControlResource& control, QWidget* dialog)
 
 }  // namespace
 
-INT_PTR CDialog::DoModal()
+INT_PTR CDialog::RunModal()
 {
     const auto& dialogs = AfxGetResourceScript().dialogs;
     const auto found = dialogs.find(static_cast<int>(m_templateId));
@@ -163,7 +166,7 @@ void CDialog::EndDialog(int nResult)
         dialog->done(nResult);
 }
 
-INT_PTR CFileDialog::DoModal()
+INT_PTR CFileDialog::RunModal()
 {
     QFileDialog dialog(OwnerWidget(m_pParentWnd));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -188,7 +191,7 @@ INT_PTR CFileDialog::DoModal()
     return IDOK;
 }
 
-int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
+int CWnd::RunMessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
 {
     // Titles are shown exactly as given, as on Windows: without this, Qt's X11
     // platform shows the application's name in place of an empty one.
@@ -206,4 +209,12 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
     }
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Ok) ? IDOK : IDCANCEL;
+}
+
+void AfxCancelModalWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
 }

@@ -322,6 +322,22 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return WindowProc(message, wParam, lParam);
 }
 
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    QWidget* widget = m_peer ? m_peer->widget.data() : nullptr;
+    if (!widget)
+        return FALSE;
+    // Queued on the widget: a widget destroyed meanwhile takes the call with it.
+    QMetaObject::invokeMethod(
+        widget,
+        [widget, message, wParam, lParam] {
+            if (CWnd* owner = OwnerOf(widget))
+                owner->SendMessage(message, wParam, lParam);
+        },
+        Qt::QueuedConnection);
+    return TRUE;
+}
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

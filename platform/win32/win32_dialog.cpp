@@ -1,5 +1,9 @@
 #include "win32_backend.h"
 
+#include "modal_loop.h"
+
+#include <string_view>
+
 #include <vector>
 
 namespace {
@@ -48,7 +52,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return FALSE;
 }
 
-INT_PTR CDialog::DoModal()
+INT_PTR CDialog::RunModal()
 {
     const INT_PTR result = ::DialogBoxParamW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(m_templateId),
                                              OwnerWindow(m_pParentWnd), AfxDlgProc, reinterpret_cast<LPARAM>(this));
@@ -62,7 +66,7 @@ void CDialog::EndDialog(int nResult)
         ::EndDialog(GetPeer()->hwnd, nResult);
 }
 
-INT_PTR CFileDialog::DoModal()
+INT_PTR CFileDialog::RunModal()
 {
     std::wstring filter;
     for (const auto& [description, pattern] : m_filters) {
@@ -89,4 +93,19 @@ INT_PTR CFileDialog::DoModal()
         return IDCANCEL;
     m_pathName = Narrow(path.data());
     return IDOK;
+}
+
+void AfxCancelModalWindows()
+{
+    // Dialogs, the open-file dialog and message boxes alike are of the
+    // dialog class, and take the Cancel command.
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            wchar_t name[8] = {};
+            if (::IsWindowVisible(window) && ::GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770")
+                ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return TRUE;
+        },
+        0);
 }

@@ -132,7 +132,7 @@ int CWnd::GetWindowText(std::string& text, int maxCount) const
     return count;
 }
 
-int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
+int CWnd::RunMessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
 {
     const std::wstring wideText = Widen(text);
     const std::wstring wideCaption = Widen(caption);
@@ -190,6 +190,11 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return ::SendMessageW(hwnd, message, wParam, lParam);
     }
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return m_peer ? ::PostMessageW(m_peer->hwnd, message, wParam, lParam) : FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

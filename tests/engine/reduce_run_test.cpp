@@ -150,7 +150,8 @@ std::string WeeklyPlan(int legs, const char* lastAirport)
     std::string line = "AC#7,D-AIPA,25%,WEEK,IFR";
     for (int leg = 0; leg < legs; ++leg) {
         const std::string day = std::to_string(leg % 7);
-        const std::string hour = "0" + std::to_string(leg % 10);
+        std::string hour(1, '0');
+        hour += std::to_string(leg % 10);
         line.append(",").append(day).append("/").append(hour).append(":10,@").append(day).append("/").append(hour);
         line.append(":55,330,F,").append(std::to_string(100 + leg)).append(",");
         line.append(leg + 1 == legs ? lastAirport : leg % 2 ? "LOWW" : "LSZH");

@@ -116,6 +116,46 @@ private slots:
         QTRY_VERIFY(HasInk(ShownClientImage(), QRect(nameLine, QSize(60, 20))));
     }
 
+    // A close request from outside, as Task Manager's "End task" sends it,
+    // while a dialog runs inside a command of the main window.
+    void closeRequestDuringADialogCancelsItAndThenCloses_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("open-file dialog") << "files";
+        QTest::newRow("Parameter") << "Parameter";
+        QTest::newRow("Programm beenden?") << "question";
+    }
+
+    void closeRequestDuringADialogCancelsItAndThenCloses()
+    {
+        QFETCH(QString, dialog);
+        bool asked = false;
+        const auto closeFromOutside = [&asked](QWidget*) {
+            asked = true;
+            MainWidget()->close();
+        };
+        if (dialog == "question") {
+            WhenModal(ModalOfType<QMessageBox>(), closeFromOutside);
+            QTRY_VERIFY(MainWidget()->isActiveWindow());
+            QTest::keyClick(MainWidget(), Qt::Key_C, Qt::AltModifier);
+        } else {
+            WhenModal(ModalOfType<QFileDialog>(), [&](QWidget* modal) {
+                if (dialog == "files") {
+                    closeFromOutside(modal);
+                    return;
+                }
+                WhenModal(TitledModal("Parameter"), closeFromOutside);
+                ChooseFile(modal, m_input);
+            });
+            StartFromTheMenu();
+            QCOMPARE(g_screen, static_cast<int>(SCREEN_FAILED));
+        }
+        QVERIFY(asked);
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(!AfxGetMainWnd());
+        QVERIFY(!std::filesystem::exists(m_dir->PathOf("plans_30%_.txt")));
+    }
+
     void enterRunsAtOnceWithTheDefaults()
     {
         WhenModal(ModalOfType<QFileDialog>(), [&](QWidget* modal) {
