@@ -10,6 +10,10 @@ install_missing_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing ${missing[*]}"
+    # Packages of the 32-bit architecture need it known to dpkg first.
+    if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${sudo[@]}" dpkg --add-architecture i386
+    fi
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
@@ -21,7 +25,8 @@ PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # The window tests that need a real X display and window manager.
 DISPLAY_TEST_PACKAGES=(xvfb xauth openbox x11-utils)
-# The Windows builds, and running them under 64-bit Wine.
+# The Windows builds.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
                   binutils-mingw-w64-i686 googletest libcli11-dev nsis)
-WINE_PACKAGES=(wine64 fonts-wine xvfb xauth)
+# wine32 runs the 32-bit build, where the machine's kernel runs 32-bit programs.
+WINE_PACKAGES=(wine64 wine32:i386 fonts-wine xvfb xauth)

@@ -10,6 +10,8 @@ constexpr COLORREF kParameterBlue = RGB(0, 0, 255);
 constexpr COLORREF kInformationAmber = RGB(181, 118, 0);
 
 constexpr const char* kCreditLine = "Orvanta team, 12/2026";
+// What the result's path leaves free at the client area's right edge.
+constexpr int kResultMargin = 10;
 
 enum class Origin { TopLeft, Centre };
 enum class Face { Large, Small };
@@ -84,7 +86,7 @@ void CMainFrame::OnPaint()
                 dc.TextOut(x, y, line.text);
             } else {
                 // A deep folder must not push the file's name past the window's edge.
-                dc.DrawText(outputLine.c_str(), CRect(x, y, m_cxClient, m_cyClient),
+                dc.DrawText(outputLine.c_str(), CRect(x, y, m_cxClient - kResultMargin, m_cyClient),
                             DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
             }
         }

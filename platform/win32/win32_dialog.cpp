@@ -95,17 +95,21 @@ INT_PTR CFileDialog::RunModal()
     return IDOK;
 }
 
+namespace {
+
+// Dialogs, the open-file dialog and message boxes alike are of the dialog
+// class, and take the Cancel command.
+BOOL CALLBACK CancelIfDialog(HWND window, LPARAM)
+{
+    wchar_t name[8] = {};
+    if (::IsWindowVisible(window) && ::GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770")
+        ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+}
+
+}  // namespace
+
 void AfxCancelModalWindows()
 {
-    // Dialogs, the open-file dialog and message boxes alike are of the
-    // dialog class, and take the Cancel command.
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-            wchar_t name[8] = {};
-            if (::IsWindowVisible(window) && ::GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770")
-                ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return TRUE;
-        },
-        0);
+    ::EnumThreadWindows(::GetCurrentThreadId(), CancelIfDialog, 0);
 }

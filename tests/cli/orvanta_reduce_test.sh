@@ -7,6 +7,9 @@
 # then be CR LF.
 set -u
 program=$(realpath "$1") reference=$(realpath "$2") example=$(realpath "$3") version=$4
+if [ -n "${RUNNER:-}" ]; then
+    "$RUNNER" --can-run "$program" || exit 77
+fi
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

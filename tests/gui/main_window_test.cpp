@@ -127,7 +127,7 @@ private slots:
         const QPoint origin = Resolve({true, -260, -20}, image.size());
         // Unshortened, the line would run on past the edge; shortened, it
         // ends just before it.
-        QVERIFY2(!HasInk(image, QRect(image.width() - 4, origin.y(), 4, 20)), "the path runs past the window's edge");
+        QVERIFY2(!HasInk(image, QRect(image.width() - 8, origin.y(), 8, 20)), "the path runs up to the window's edge");
         QVERIFY2(HasInk(image, QRect(image.width() - 160, origin.y(), 150, 20)), "the path stops far before the edge");
     }
 

@@ -5,14 +5,11 @@
 #   end_to_end.sh ROBOT_EXE ORVANTA_EXE REFERENCE_REDUCE EXAMPLE_FILE [PICTURE_FOLDER]
 set -eu
 robot=$1 program=$2 reference=$3 example=$4 pictures=${5:-}
-wine=/usr/lib/wine/wine64
+wine=${RUNNER:-$(dirname "$0")/../../cmake/wine-run}
+"$wine" --can-run "$program" || exit 77
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Without Mono and Gecko, which the program does not use and a new Wine prefix
-# would otherwise offer to install.
-export WINEPREFIX=${WINEPREFIX:-$scratch/wine} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-# Wine reads the names handed to it in the locale's encoding.
-export LC_ALL=C.UTF-8
+export WINEPREFIX=${WINEPREFIX:-$scratch/wine}
 
 # A folder name that is not ASCII, as users' folders often are.
 work="$scratch/Verkehrspläne"

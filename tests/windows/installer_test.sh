@@ -6,8 +6,8 @@
 #   installer_test.sh SETUP_EXE ROBOT_EXE VERSION
 set -u
 setup=$1 robot=$2 version=$3
-wine=/usr/lib/wine/wine64
-export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8
+wine=${RUNNER:-$(dirname "$0")/../../cmake/wine-run}
+"$wine" --can-run "$setup" || exit 77
 failures=0
 check() {
     if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi

@@ -85,35 +85,39 @@ void SetText(HWND window, const std::string& text)
     ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
 }
 
+struct WindowSearch {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+// Window enumeration callbacks are stdcall on 32-bit Windows, which a lambda is not.
+BOOL CALLBACK CollectVisibleWindowOfProcess(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == search->process && ::IsWindowVisible(window))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
+{
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> TopLevelWindowsOf(DWORD process)
 {
-    struct Search {
-        DWORD process;
-        std::vector<HWND> found;
-    } search{process, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s->process && ::IsWindowVisible(window))
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{process, {}};
+    ::EnumWindows(CollectVisibleWindowOfProcess, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
 std::vector<HWND> DescendantsOf(HWND parent)
 {
     std::vector<HWND> found;
-    ::EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM data) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    ::EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -299,7 +303,9 @@ public:
         LooksLikeTheDesign();
         ReducesWithChangedSettings();
         FailsWithoutWritingWhenCancelledOrMissing();
+        ShortensALongPathInTheMiddle();
         CloseAsksFirst();
+        ClosesCleanlyWhileADialogIsOpen();
         std::printf("robot: %d checks failed\n", g_failures);
         return g_failures;
     }
@@ -522,6 +528,27 @@ private:
               "a typed missing file shows the failure screen and writes nothing");
     }
 
+    // A folder deep enough that the result's path cannot fit the window.
+    void ShortensALongPathInTheMiddle()
+    {
+        const std::string folder = m_folder + "\\" + std::string(70, 'd') + "\\" + std::string(70, 'e');
+        ::CreateDirectoryW(Widen(m_folder + "\\" + std::string(70, 'd')).c_str(), nullptr);
+        ::CreateDirectoryW(Widen(folder).c_str(), nullptr);
+        ::CopyFileW(Widen(m_folder + "\\flightplans.txt").c_str(), Widen(folder + "\\flightplans.txt").c_str(), FALSE);
+        HWND dialog = OpenParameterDialog(folder + "\\flightplans.txt");
+        if (dialog)
+            ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        const auto nameLineEndsBeforeTheEdge = [&] {
+            const Picture shown(m_main);
+            const int y = shown.Height() / 2 - 20;
+            return ShowsScreen(m_main, kGrey, kDone) && !shown.HasInk(shown.Width() - 8, y, 8, 20)
+                && shown.HasInk(shown.Width() - 160, y, 150, 20);
+        };
+        Check(dialog && DialogCloses(dialog) && FileExists(folder + "\\flightplans_30%_.txt"),
+              "a reduce in a deep folder succeeds");
+        Check(WaitFor(nameLineEndsBeforeTheEdge), "a path too long for the window ends just before its edge");
+    }
+
     void CloseAsksFirst()
     {
         for (const int answer : {IDCANCEL, IDOK}) {
@@ -545,12 +572,36 @@ private:
         ExpectExitCodeZero();
     }
 
-    void ExpectExitCodeZero()
+    // WM_CLOSE, as Task Manager's "End task" and taskkill send it, while the
+    // open-file dialog or the dialog "Parameter" is open.
+    void ClosesCleanlyWhileADialogIsOpen()
+    {
+        // Wine's heap checks make a use of freed memory crash at once.
+        ::SetEnvironmentVariableW(L"WINEDEBUG", L"warn+heap");
+        for (const bool parameters : {false, true}) {
+            m_main = nullptr;
+            if (!Start())
+                return;
+            HWND dialog = nullptr;
+            if (parameters) {
+                dialog = OpenParameterDialog(m_folder + "\\flightplans.txt");
+            } else {
+                ::PostMessageW(m_main, WM_COMMAND, 40001, 0);
+                dialog = WaitForDialog(m_process.dwProcessId, [](const std::string& title) { return title != "Parameter" && !title.empty(); });
+            }
+            ::PostMessageW(m_main, WM_CLOSE, 0, 0);
+            Check(dialog && DialogCloses(dialog), std::string("a close request ends ") + (parameters ? "the dialog \"Parameter\"" : "the open-file dialog"));
+            ExpectExitCodeZero("then the program ends with exit code 0");
+            Check(!FileExists(m_folder + "\\flightplans_30%_.txt"), "and nothing is written");
+        }
+    }
+
+    void ExpectExitCodeZero(const char* what = "OK ends the program with exit code 0")
     {
         DWORD exitCode = STILL_ACTIVE;
         const bool ended = ::WaitForSingleObject(m_process.hProcess, 10000) == WAIT_OBJECT_0
                         && ::GetExitCodeProcess(m_process.hProcess, &exitCode);
-        Check(ended && exitCode == 0, "OK ends the program with exit code 0");
+        Check(ended && exitCode == 0, what);
         ::CloseHandle(m_process.hProcess);
     }
 
