@@ -20,6 +20,8 @@ install_missing_packages() {
 
 BUILD_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libcli11-dev mawk
                 qt6-base-dev libgl-dev fonts-dejavu-core)
+# The 32-bit Linux build of the engine, for files past 4 GiB.
+LINUX32_PACKAGES=(g++-multilib)
 # Installing and packing for Debian, and checking what that gives.
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
