@@ -35,6 +35,8 @@ bool ReduceLongLine(TextModeReader& reader, LinePart part, ByteSource& input, co
         if (part.endsLine)
             break;
     }
+    if (!(length == 0 && reader.AtEnd()))
+        ++counts.linesRead;
     if (!test.Keep())
         return true;
     std::vector<char> chunk(std::min<std::uint64_t>(length, 64 * 1024) + 2);
@@ -71,18 +73,18 @@ StreamCounts ReduceStream(ByteSource& input, const ReduceParameters& parameters,
     std::string record;
     while (!reader.AtEnd()) {
         // Lines that cannot be kept are stepped over without being cut out and
-        // tested; that is most lines of a selective run.
+        // tested; that is most lines of a selective run. An empty line that
+        // meets the end of the input is no line of it.
         if (!required.empty())
             counts.linesRead += reader.SkipLinesWithout(required);
         const LinePart part = reader.ReadLine();
-        // The empty line that meets the end of the file is no line of it.
-        if (!(part.text.empty() && part.endsLine && reader.AtEnd()))
-            ++counts.linesRead;
         if (!part.endsLine) {
             if (!ReduceLongLine(reader, part, input, parameters, write, counts))
                 break;
             continue;
         }
+        if (!(part.text.empty() && reader.AtEnd()))
+            ++counts.linesRead;
         if (KeepFlightPlanLine(part.text, parameters)) {
             record.assign(part.text);
             record += "\r\n";

@@ -67,6 +67,7 @@ const StreamCase kStreamCases[] = {
     {"a line of exactly 4095 bytes before a match", std::string(4095, 'y') + "\r\n" + kPlan + "\r\n"},
     {"comment lines", "//FSXDAYS=TRUE\r\n" + kOther + "\r\n//" + kOther + "\r\n/\r\n" + std::string("x\0//\r\n", 7) + "//"},
     {"a long comment line", "//" + std::string(5000, 'c') + "\r\n" + kOther},
+    {"an unended long last line cut to nothing by a NUL", kPlan + "\r\n" + std::string(1, '\0') + std::string(100, 'z')},
     {"a line of 4094 bytes and CR LF", std::string(4094, 'y') + "\r\n" + kOther + "\r\n" + kPlan},
     {"long lines without a match", std::string(9000, 'z') + "\n" + kOther + "\n" + std::string(4095, 'z') + "\n" + kPlan},
     {"the airport after a NUL", "AC#5,X,5%,IFR" + std::string(1, '\0') + ",EDDF\r\n" + kPlan + "\r\n"},
