@@ -5,7 +5,7 @@
 #include <cstring>
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #define ORVANTA_X86 1
 #endif
 
@@ -49,21 +49,6 @@ std::size_t FindLineEndOrNulPlain(std::string_view text)
     return std::string_view::npos;
 }
 
-#if ORVANTA_X86
-// The 32-bit build runs on processors without SSE2 too, so these functions
-// ask for it themselves and are only called where the processor has it.
-#define ORVANTA_SSE2 __attribute__((target("sse2")))
-
-ORVANTA_SSE2 __m128i Load(const char* data)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-}
-
-ORVANTA_SSE2 std::uint32_t Mask(__m128i low, __m128i high)
-{
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(low)) | static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16;
-}
-
 // Needles are short: a call to memcmp would cost more than the compare.
 bool StartsWith(const char* at, std::string_view needle)
 {
@@ -74,95 +59,95 @@ bool StartsWith(const char* at, std::string_view needle)
     return true;
 }
 
-// The position just after the last LF before `before`, or 0.
-ORVANTA_SSE2 std::size_t StartOfLine(std::string_view text, std::size_t before)
-{
-    const __m128i lf = _mm_set1_epi8('\n');
-    for (; before >= 16; before -= 16) {
-        if (const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(text.data() + before - 16), lf))))
-            return before - 16 + static_cast<std::size_t>(std::bit_width(ends));
+#if ORVANTA_X86
+// Each instruction set's functions are compiled for it alone and only called
+// where the processor has it: the 32-bit build runs on processors without
+// SSE2 too, and few have AVX2.
+#pragma GCC push_options
+#pragma GCC target("sse2")
+namespace sse2 {
+
+// 32 bytes as two vectors of 16.
+struct Block {
+    static constexpr std::size_t kSize = 32;
+
+    static __m128i Load(const char* data) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data)); }
+
+    static std::uint32_t Equal(const char* data, char byte)
+    {
+        const __m128i wanted = _mm_set1_epi8(byte);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(data), wanted)))
+             | static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load(data + 16), wanted))) << 16;
     }
-    const std::size_t lastEnd = text.substr(0, before).rfind('\n');
-    return lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
-}
 
-// Stops at the start of the line that holds `at`, in the block at `block`,
-// with `count` the lines that end before the block.
-ORVANTA_SSE2 LineRun StopAtLineOf(std::string_view text, std::size_t at, std::size_t block, std::uint64_t count)
-{
-    const std::size_t start = StartOfLine(text, at);
-    for (std::size_t i = block; i < start; ++i)
-        count += text[i] == '\n' ? 1 : 0;
-    return {count, start, true};
-}
-
-// Each byte of the counters counts the LFs of its lane, at most two a
-// block of 32 bytes, and is added up once a stretch, before it can overflow.
-constexpr std::size_t kStretch = 2048;
-static_assert(kStretch / 32 * 2 <= 255);
-
-ORVANTA_SSE2 std::uint64_t AddUpLaneCounters(__m128i lanes)
-{
-    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-}
-
-ORVANTA_SSE2 LineRun StepOverLinesSse2(std::string_view text, std::string_view needle)
-{
-    // 32 bytes at a time. The candidates are where both the needle's first
-    // and its last byte stand, or two slashes: only they are compared in
-    // full. The LFs are only counted; where a line starts is looked up once,
-    // at the end.
-    const std::size_t n = needle.size();
-    const std::size_t reach = std::max<std::size_t>(n, 2);
-    if (text.size() < reach + 31)
-        return StepOverLinesPlain(text, needle);
-    const char* data = text.data();
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i slash = _mm_set1_epi8('/');
-    const __m128i first = _mm_set1_epi8(needle.front());
-    const __m128i last = _mm_set1_epi8(needle.back());
-    const std::size_t scanned = (text.size() - reach - 31) / 32 * 32 + 32;
-    LineRun run;
-    for (std::size_t stretch = 0; stretch < scanned; stretch += kStretch) {
-        const std::size_t stretchEnd = std::min(stretch + kStretch, scanned);
-        __m128i lanes = _mm_setzero_si128();
-        for (std::size_t i = stretch; i < stretchEnd; i += 32) {
-            const __m128i low = Load(data + i);
-            const __m128i high = Load(data + i + 16);
-            const __m128i lowStarts = _mm_or_si128(
-                _mm_and_si128(_mm_cmpeq_epi8(low, first), _mm_cmpeq_epi8(Load(data + i + n - 1), last)),
-                _mm_and_si128(_mm_cmpeq_epi8(low, slash), _mm_cmpeq_epi8(Load(data + i + 1), slash)));
-            const __m128i highStarts = _mm_or_si128(
-                _mm_and_si128(_mm_cmpeq_epi8(high, first), _mm_cmpeq_epi8(Load(data + i + n + 15), last)),
-                _mm_and_si128(_mm_cmpeq_epi8(high, slash), _mm_cmpeq_epi8(Load(data + i + 17), slash)));
-            for (std::uint32_t starts = Mask(lowStarts, highStarts); starts; starts &= starts - 1) {
-                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(starts));
-                const bool comment = data[at] == '/' && data[at + 1] == '/' && (at == 0 || data[at - 1] == '\n');
-                if (comment || StartsWith(data + at, needle))
-                    return StopAtLineOf(text, at, i, run.count + AddUpLaneCounters(lanes));
-            }
-            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, _mm_cmpeq_epi8(low, lf)), _mm_cmpeq_epi8(high, lf));
+    class LineEnds {
+    public:
+        LineEnds() : m_lanes(_mm_setzero_si128()) {}
+        void Add(const char* data)
+        {
+            const __m128i lf = _mm_set1_epi8('\n');
+            m_lanes = _mm_sub_epi8(_mm_sub_epi8(m_lanes, _mm_cmpeq_epi8(Load(data), lf)), _mm_cmpeq_epi8(Load(data + 16), lf));
         }
-        run.count += AddUpLaneCounters(lanes);
-    }
-    run.length = StartOfLine(text, scanned);
-    return StepLineByLine(text, needle, scanned, run);
-}
+        std::uint64_t Total() const
+        {
+            const __m128i sums = _mm_sad_epu8(m_lanes, _mm_setzero_si128());
+            return static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+        }
 
-ORVANTA_SSE2 std::size_t FindLineEndOrNulSse2(std::string_view text)
-{
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    std::size_t i = 0;
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i bytes = Load(text.data() + i);
-        if (const auto found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, nul))))
-            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+    private:
+        __m128i m_lanes;
+    };
+};
+
+#include "byte_search_blocks.inc"
+
+}  // namespace sse2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+
+// 64 bytes as two vectors of 32. No function here returns a vector, whose
+// passing would differ between code with AVX and without.
+struct Block {
+    static constexpr std::size_t kSize = 64;
+
+    static std::uint64_t Equal(const char* data, char byte)
+    {
+        const __m256i wanted = _mm256_set1_epi8(byte);
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)))
+             | std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)))} << 32;
     }
-    const std::size_t rest = FindLineEndOrNulPlain(text.substr(i));
-    return rest == std::string_view::npos ? rest : i + rest;
-}
+
+    class LineEnds {
+    public:
+        LineEnds() : m_lanes(_mm256_setzero_si256()) {}
+        void Add(const char* data)
+        {
+            const __m256i lf = _mm256_set1_epi8('\n');
+            const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+            const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+            m_lanes = _mm256_sub_epi8(_mm256_sub_epi8(m_lanes, _mm256_cmpeq_epi8(low, lf)), _mm256_cmpeq_epi8(high, lf));
+        }
+        std::uint64_t Total() const
+        {
+            alignas(32) std::uint64_t sums[4];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sums), _mm256_sad_epu8(m_lanes, _mm256_setzero_si256()));
+            return sums[0] + sums[1] + sums[2] + sums[3];
+        }
+
+    private:
+        __m256i m_lanes;
+    };
+};
+
+#include "byte_search_blocks.inc"
+
+}  // namespace avx2
+#pragma GCC pop_options
 #endif
 
 struct Searches {
@@ -174,8 +159,14 @@ bool CanRun(ScanPath path)
 {
 #if ORVANTA_X86
     __builtin_cpu_init();
-    if (path == ScanPath::Sse2)
+    switch (path) {
+    case ScanPath::Sse2:
         return __builtin_cpu_supports("sse2");
+    case ScanPath::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case ScanPath::Plain:
+        break;
+    }
 #endif
     return path == ScanPath::Plain;
 }
@@ -183,8 +174,14 @@ bool CanRun(ScanPath path)
 Searches SearchesOf(ScanPath path)
 {
 #if ORVANTA_X86
-    if (path == ScanPath::Sse2)
-        return {StepOverLinesSse2, FindLineEndOrNulSse2};
+    switch (path) {
+    case ScanPath::Sse2:
+        return {sse2::StepOverLines, sse2::FindLineEndOrNul};
+    case ScanPath::Avx2:
+        return {avx2::StepOverLines, avx2::FindLineEndOrNul};
+    case ScanPath::Plain:
+        break;
+    }
 #endif
     return {StepOverLinesPlain, FindLineEndOrNulPlain};
 }
@@ -199,7 +196,11 @@ Searches& Chosen()
 
 ScanPath BestScanPath()
 {
-    return CanRun(ScanPath::Sse2) ? ScanPath::Sse2 : ScanPath::Plain;
+    for (const ScanPath path : {ScanPath::Avx2, ScanPath::Sse2}) {
+        if (CanRun(path))
+            return path;
+    }
+    return ScanPath::Plain;
 }
 
 bool UseScanPath(ScanPath path)

@@ -25,7 +25,7 @@ std::size_t FindLineEndOrNul(std::string_view text);
 // The ways of scanning, from the plainest to the widest. The best one this
 // processor runs is chosen once; tests choose each in turn, so that every
 // way is tested on one machine.
-enum class ScanPath { Plain, Sse2 };
+enum class ScanPath { Plain, Sse2, Avx2 };
 
 ScanPath BestScanPath();
 // Makes the searches above take `path`; false, and nothing changed, when

@@ -11,6 +11,19 @@
 
 namespace {
 
+const char* NameOf(ScanPath path)
+{
+    switch (path) {
+    case ScanPath::Plain:
+        return "Plain";
+    case ScanPath::Sse2:
+        return "Sse2";
+    case ScanPath::Avx2:
+        return "Avx2";
+    }
+    return "?";
+}
+
 LineRun Model(std::string_view text, std::string_view needle)
 {
     LineRun run;
@@ -52,7 +65,7 @@ TEST_P(StepOverLinesWithoutTest, StopsWhereTheModelDoesWhereverTheNeedleStands)
     // is read in, up to the text's end, where it is cut off.
     const std::string lines = "AC#1,5%,IFR,LOWW\r\nAC#2,7%,VFR,EDDM\n\nAC#3,9%,IFR,0/08:00,@0/09:00\r\n";
     for (const std::string needle : {"EDDF", "F", "IFR,EDDF", "\nEDDF", "//"}) {
-        for (std::size_t lead = 0; lead < 200; ++lead) {
+        for (std::size_t lead = 0; lead < 260; ++lead) {
             const std::string filler = lines + std::string(lead % 70, 'x') + "\n" + std::string(lead, '-');
             std::string text = filler + needle + ",rest\n" + lines;
             ExpectLikeModel(text, needle, "needle \"" + needle + "\" after " + std::to_string(lead));
@@ -113,7 +126,7 @@ TEST_P(StepOverLinesWithoutTest, MatchesTheModelOnRandomText)
 
 TEST(FindLineEndOrNul, FindsTheFirstOfEitherOnEveryPath)
 {
-    for (const ScanPath path : {ScanPath::Plain, ScanPath::Sse2}) {
+    for (const ScanPath path : {ScanPath::Plain, ScanPath::Sse2, ScanPath::Avx2}) {
         if (!UseScanPath(path))
             continue;
         for (std::size_t at = 0; at < 70; ++at) {
@@ -121,7 +134,7 @@ TEST(FindLineEndOrNul, FindsTheFirstOfEitherOnEveryPath)
                 std::string text(80, 'x');
                 text[at] = end;
                 text[at + 3] = '\n';
-                ASSERT_EQ(FindLineEndOrNul(text), at) << "path " << static_cast<int>(path) << ", at " << at;
+                ASSERT_EQ(FindLineEndOrNul(text), at) << NameOf(path) << ", at " << at;
                 ASSERT_EQ(FindLineEndOrNul(std::string_view(text).substr(0, at)), std::string_view::npos);
             }
         }
@@ -129,9 +142,8 @@ TEST(FindLineEndOrNul, FindsTheFirstOfEitherOnEveryPath)
     UseScanPath(BestScanPath());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScanPath, StepOverLinesWithoutTest, testing::Values(ScanPath::Plain, ScanPath::Sse2),
-                         [](const testing::TestParamInfo<ScanPath>& info) {
-                             return info.param == ScanPath::Plain ? "Plain" : "Sse2";
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryScanPath, StepOverLinesWithoutTest,
+                         testing::Values(ScanPath::Plain, ScanPath::Sse2, ScanPath::Avx2),
+                         [](const testing::TestParamInfo<ScanPath>& info) { return NameOf(info.param); });
 
 }  // namespace
