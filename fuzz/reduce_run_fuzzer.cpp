@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(inputPath, std::ios::binary | std::ios::trunc) << input;
 
     const ReduceParameters parameters = MakeReduceParameters(settings.percentage, settings.airport, settings.type);
+    // No result of an earlier input may pass for this one's.
+    std::filesystem::remove(MakeOutputFileName(inputPath.string(), parameters));
     const ReduceResult result = ReduceFlightPlanFile(inputPath.string(), parameters);
     if (input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF")) {
         Require(result.failure == ReduceFailure::InputIsUtf16 && !std::filesystem::exists(result.outputFileName));
