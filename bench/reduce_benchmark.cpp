@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,34 @@ int main(int argc, char** argv)
     WriteFlightPlans(g_inputPath, 1'000'000);
     std::printf("input: %s, %.1f MB\n", g_inputPath.c_str(), static_cast<double>(fs::file_size(g_inputPath)) / 1e6);
 
+    // A reduce's memory, measured where nothing else lives: the companion
+    // program, built beside the benchmark, in a process of its own. The
+    // kernel counts the peak of this process at the spawn into the child's,
+    // so it is measured before the timed runs make this process large.
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cli" / "orvanta-reduce";
+    for (const Scenario& scenario : kScenarios) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> arguments = {program.string(), "-p", scenario.percentage, "-a", scenario.airport,
+                                              "-t", scenario.type, g_inputPath.string()};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        int status = 0;
+        rusage usage{};
+        const bool ran = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0
+                      && ::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        if (ran)
+            std::printf("%-10s peak resident memory of a whole orvanta-reduce run: %.1f MB\n", scenario.name,
+                        static_cast<double>(usage.ru_maxrss) / 1024);
+        else
+            std::printf("%-10s %s did not run\n", scenario.name, program.c_str());
+    }
+
     for (const Scenario& scenario : kScenarios) {
         for (const auto& [peer, function] : {std::pair{"engine/", &ReduceWithEngine}, std::pair{"floor/", &ReadAndWriteOnly},
                                              std::pair{"mawk/", &ReduceWithMawk}}) {
@@ -188,26 +217,6 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // A reduce's memory, measured where nothing else lives: the companion
-    // program, built beside the benchmark, in a process of its own.
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cli" / "orvanta-reduce";
-    for (const Scenario& scenario : kScenarios) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::execl(program.c_str(), program.c_str(), "-p", scenario.percentage, "-a", scenario.airport, "-t",
-                    scenario.type, g_inputPath.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (::wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            std::printf("%-10s peak resident memory of a whole orvanta-reduce run: %.1f MB\n", scenario.name,
-                        static_cast<double>(usage.ru_maxrss) / 1024);
-        else
-            std::printf("%-10s %s did not run\n", scenario.name, program.c_str());
-    }
     fs::remove_all(g_workDirectory);
     benchmark::Shutdown();
 }
