@@ -19,11 +19,18 @@ public:
     virtual std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
 };
 
-// One file on one volume, whatever path or link leads to it.
+// One file on one volume, whatever path or link leads to it. Some file
+// systems give no id (0): such a file is the same as no other.
 struct FileIdentity {
     std::uint64_t volume = 0;
-    std::uint64_t index = 0;
-    bool operator==(const FileIdentity&) const = default;
+    std::uint64_t idHigh = 0;  // ReFS ids take 128 bits
+    std::uint64_t idLow = 0;
+
+    bool IsKnown() const { return idHigh != 0 || idLow != 0; }
+    bool operator==(const FileIdentity& other) const
+    {
+        return IsKnown() && volume == other.volume && idHigh == other.idHigh && idLow == other.idLow;
+    }
 };
 
 // Owns one open file of the operating system.
@@ -46,6 +53,11 @@ public:
     bool Truncate();
     // Closes now and tells whether everything written reached the file.
     bool Close();
+    // Removes the file this was opened as `path` for writing, then closes it:
+    // a half-written result must not pass for a finished one. On Windows the
+    // open handle itself removes it; elsewhere the name, while it still leads
+    // to this very file.
+    void CloseAndRemove(const std::string& path);
 
 private:
     friend NativeFile OpenInputFile(const std::string& path);
@@ -68,7 +80,8 @@ NativeFile OpenInputFile(const std::string& path);
 NativeFile OpenOutputFile(const std::string& path);
 
 // Removes the file at `path`, but only while that name still means the file
-// identified, so that a file put there meanwhile is left alone.
+// identified, so that a file put there meanwhile is left alone: for an output
+// that turned out unfinished only when it was closed.
 void RemoveFileIfSame(const std::string& path, const FileIdentity& identity);
 
 // Whether the byte may stand in one component of a file name as it is.

@@ -16,7 +16,7 @@ int Descriptor(std::intptr_t handle)
 
 FileIdentity IdentityOf(const struct stat& info)
 {
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return {static_cast<std::uint64_t>(info.st_dev), 0, static_cast<std::uint64_t>(info.st_ino)};
 }
 
 // Checks what was opened: only regular files are read or written.
@@ -72,6 +72,12 @@ bool NativeFile::Close()
     if (!IsOpen())
         return true;
     return ::close(Descriptor(std::exchange(m_handle, kClosed))) == 0;
+}
+
+void NativeFile::CloseAndRemove(const std::string& path)
+{
+    RemoveFileIfSame(path, m_identity);
+    Close();
 }
 
 NativeFile OpenInputFile(const std::string& path)

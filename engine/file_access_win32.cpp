@@ -1,4 +1,5 @@
 #include "file_access.h"
+#include "windows_paths.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -29,11 +31,49 @@ std::wstring Widen(const std::string& text)
     return wide;
 }
 
-// A path that names a file the system can open: no NUL, and valid UTF-8.
+// A path that names a file the system can open: no NUL, and valid UTF-8,
+// made absolute and long-path ready.
 bool ToSystemPath(const std::string& path, std::wstring& wide)
 {
     wide = Widen(path);
-    return !wide.empty() && path.find('\0') == std::string::npos;
+    if (wide.empty() || path.find('\0') != std::string::npos)
+        return false;
+    wide = ExtendedLengthPath(wide);
+    return !wide.empty();
+}
+
+// Reads what kind of reparse point the handle's file is, or 0 for none.
+ULONG ReparseTagOf(HANDLE handle, DWORD attributes)
+{
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return 0;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    // Unreadable: taken for a link, which is refused.
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
+        return IO_REPARSE_TAG_SYMLINK;
+    return tag.ReparseTag;
+}
+
+// FILE_ID_INFO and its class, which Windows 8 brought and the Windows 7
+// headers lack; Windows 7 answers the query with an error.
+struct FileIdInfo128 {
+    ULONGLONG volumeSerialNumber;
+    BYTE identifier[16];
+};
+constexpr auto kFileIdInfo = static_cast<FILE_INFO_BY_HANDLE_CLASS>(18);
+
+// The 128-bit id where the system has one, else the 64-bit index, which
+// ReFS and some network redirectors do not fill.
+FileIdentity IdentityOf(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info)
+{
+    FileIdInfo128 id{};
+    if (::GetFileInformationByHandleEx(handle, kFileIdInfo, &id, sizeof id)) {
+        std::uint64_t halves[2];
+        static_assert(sizeof halves == sizeof id.identifier);
+        std::memcpy(halves, id.identifier, sizeof halves);
+        return {id.volumeSerialNumber, halves[1], halves[0]};
+    }
+    return {info.dwVolumeSerialNumber, 0, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
 // Checks what was opened: only files on a disk are read or written, never a
@@ -45,9 +85,10 @@ bool IsDiskFile(HANDLE handle, FileIdentity& identity, bool forWriting)
     BY_HANDLE_FILE_INFORMATION info{};
     if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK
         || !::GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        || (forWriting && (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY))))
+        || (forWriting && ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                           || IsLinkReparseTag(ReparseTagOf(handle, info.dwFileAttributes)))))
         return false;
-    identity = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    identity = IdentityOf(handle, info);
     return true;
 }
 
@@ -105,6 +146,16 @@ bool NativeFile::Close()
     return ::CloseHandle(Handle(std::exchange(m_handle, kClosed))) != 0;
 }
 
+void NativeFile::CloseAndRemove(const std::string&)
+{
+    if (!IsOpen())
+        return;
+    // The handle was opened with DELETE access for this.
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    ::SetFileInformationByHandle(Handle(m_handle), FileDispositionInfo, &disposition, sizeof disposition);
+    Close();
+}
+
 NativeFile OpenInputFile(const std::string& path)
 {
     NativeFile file;
@@ -130,7 +181,7 @@ NativeFile OpenOutputFile(const std::string& path)
     // Others may read it meanwhile, but no one else may write it: a second
     // run on the same name fails with a sharing violation. A link is opened
     // as itself, and then refused.
-    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     file.m_handle = reinterpret_cast<std::intptr_t>(handle);
     if (!IsDiskFile(handle, file.m_identity, true))
@@ -143,7 +194,7 @@ void RemoveFileIfSame(const std::string& path, const FileIdentity& identity)
     std::wstring wide;
     if (!ToSystemPath(path, wide))
         return;
-    HANDLE handle = ::CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = ::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return;

@@ -53,13 +53,16 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
     input.Close();
-    const FileIdentity outputIdentity = output.Identity();
-    const bool written = output.Close() && !counts.writeFailed;
-
-    result.succeeded = written && !counts.readFailed;
+    result.succeeded = !counts.writeFailed && !counts.readFailed;
     if (!result.succeeded) {
         result.failure = counts.readFailed ? ReduceFailure::CannotReadInput : ReduceFailure::CannotWriteOutput;
-        // A half-written result must not pass for a finished one.
+        output.CloseAndRemove(result.outputFileName);
+        return result;
+    }
+    const FileIdentity outputIdentity = output.Identity();
+    if (!output.Close()) {
+        result.succeeded = false;
+        result.failure = ReduceFailure::CannotWriteOutput;
         RemoveFileIfSame(result.outputFileName, outputIdentity);
     }
     return result;

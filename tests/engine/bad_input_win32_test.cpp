@@ -2,6 +2,7 @@
 // cannot hold or that mean something else there, and files other programs
 // hold open.
 #include "bad_input_support.h"
+#include "windows_paths.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -93,6 +94,95 @@ TEST(BadInput, InputThatAnotherProgramHoldsOpenIsStillRead)
     ASSERT_TRUE(other.IsHeld());
     EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).succeeded);
     EXPECT_EQ(ScratchDirectory::Read(dir.PathOf("plans_30%_.txt")), ManyPlans(3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowsPaths, OnlyLinksAmongReparsePointsAreRefusedAtTheOutput)
+{
+    const struct {
+        const char* name;
+        ULONG tag;
+        bool refused;
+    } cases[] = {
+        {"symbolic link", 0xA000000C, true},
+        {"junction or mount point", 0xA0000003, true},
+        {"WSL symbolic link", 0xA000001D, true},
+        {"global reparse", 0xA0000019, true},
+        {"OneDrive", 0x80000021, false},
+        {"cloud files", 0x9000001A, false},
+        {"cloud files, first of the variants", 0x9000101A, false},
+        {"cloud files, last of the variants", 0x9000F01A, false},
+        {"deduplicated", 0x80000013, false},
+        {"compressed by WOF", 0x80000017, false},
+        {"app execution alias", 0x8000001B, false},
+        {"hierarchical storage", 0xC0000004, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsLinkReparseTag(c.tag), c.refused);
+    }
+}
+
+TEST(WindowsPaths, EveryPathBecomesAbsoluteWithTheLongPathPrefix)
+{
+    wchar_t before[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(::SetCurrentDirectoryW(L"C:\\windows"));
+    const struct {
+        const wchar_t* path;
+        const wchar_t* system;
+    } cases[] = {
+        {LR"(C:\Traffic\plans.txt)", LR"(\\?\C:\Traffic\plans.txt)"},
+        {LR"(C:/Traffic/../Traffic/./plans.txt)", LR"(\\?\C:\Traffic\plans.txt)"},
+        {LR"(\\server\share\plans.txt)", LR"(\\?\UNC\server\share\plans.txt)"},
+        {LR"(\\?\C:\Traffic\plans.txt)", LR"(\\?\C:\Traffic\plans.txt)"},
+        {LR"(plans.txt)", LR"(\\?\C:\windows\plans.txt)"},
+        {LR"(..\plans.txt)", LR"(\\?\C:\plans.txt)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << fs::path(c.path).string());
+        EXPECT_EQ(ExtendedLengthPath(c.path), std::wstring(c.system));
+    }
+    ::SetCurrentDirectoryW(before);
+}
+
+TEST(WindowsPaths, PathsPastTheOldLimitAreReadAndWritten)
+{
+    ScratchDirectory dir;
+    // Made through the prefix, which every Windows takes for long paths.
+    std::wstring folder = ExtendedLengthPath(fs::path(dir.PathOf("")).wstring());
+    while (folder.ends_with(L'\\'))
+        folder.pop_back();
+    const std::size_t base = folder.size();
+    while (folder.size() < 300) {
+        folder += L"\\" + std::wstring(60, L'f');
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    }
+    const std::wstring inputWide = folder + L"\\plans.txt";
+    {
+        HANDLE file = ::CreateFileW(inputWide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        const std::string plans = ManyPlans(3);
+        DWORD written = 0;
+        ::WriteFile(file, plans.data(), static_cast<DWORD>(plans.size()), &written, nullptr);
+        ::CloseHandle(file);
+    }
+    // Handed over as the open-file dialog gives it: without the prefix.
+    const std::string input = fs::path(inputWide.substr(4)).string();
+    ASSERT_GT(input.size(), 300u);
+    const ReduceResult result = ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#"));
+    EXPECT_TRUE(result.succeeded);
+    const std::wstring output = folder + L"\\plans_30%_.txt";
+    EXPECT_NE(::GetFileAttributesW(output.c_str()), INVALID_FILE_ATTRIBUTES);
+    for (const std::wstring& file : {output, inputWide})
+        ::DeleteFileW(file.c_str());
+    while (folder.size() > base) {
+        ::RemoveDirectoryW(folder.c_str());
+        folder.erase(folder.rfind(L'\\'));
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Checks a Windows build of Orvanta from outside: a GUI program that imports
-# only from DLLs every Windows has, and carries its resources and manifest.
-#   check_executable.sh OBJDUMP WINDRES ORVANTA_EXE
+# Checks a Windows build of Orvanta from outside: a GUI program and its
+# console companion that import only from DLLs every Windows has, and carry
+# their icon, version record and a manifest that asks for the user's own
+# rights and long paths.
+#   check_executable.sh OBJDUMP WINDRES ORVANTA_EXE REDUCE_EXE VERSION
 set -u
-objdump=$1 windres=$2 exe=$3
+objdump=$1 windres=$2 exe=$3 reduce=$4 version=$5
+numbers=${version//./, }
 failures=0
 check() {
     if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
@@ -20,6 +23,21 @@ resources=$("$windres" --input "$exe" --output-format rc 2>/dev/null)
 check "menu 101 with Start, Info, Close" 'grep -A5 "^101 MENU" <<<"$resources" | tr -d "\n" | grep -q "\"&Start\", 40001 *MENUITEM \"&Info\", 40002 *MENUITEM \"&Close\", 40003"'
 check "dialog 102 \"Parameter\"" 'grep -A3 "^102 DIALOG" <<<"$resources" | grep -q "CAPTION \"Parameter\""'
 check "icon 103" 'grep -qE "^103 14 " <<<"$resources"'
-check "version record 1.0.0.1 naming Orvanta.exe" 'grep -q "FILEVERSION 1, 0, 0, 1" <<<"$resources" && grep -q "\"OriginalFilename\", \"Orvanta.exe\"" <<<"$resources"'
+check "version record $version naming Orvanta.exe" 'grep -q "FILEVERSION $numbers" <<<"$resources" && grep -q "\"OriginalFilename\", \"Orvanta.exe\"" <<<"$resources"'
 check "application manifest" 'grep -q "^1 24 " <<<"$resources"'
+
+headers=$("$objdump" -p "$reduce")
+imports=$(grep -oP 'DLL Name: \K\S+' <<<"$headers" | tr 'a-z' 'A-Z' | sort -u)
+check "orvanta-reduce.exe imports only from system DLLs" '! grep -qvE "$allowed" <<<"$imports"'
+check "orvanta-reduce.exe is a console program" 'grep -q "Subsystem.*(Windows CUI)" <<<"$headers"'
+resources=$("$windres" --input "$reduce" --output-format rc 2>/dev/null)
+check "orvanta-reduce.exe has the icon" 'grep -qE "^1 14 " <<<"$resources"'
+check "orvanta-reduce.exe has a version record $version" 'grep -q "FILEVERSION $numbers" <<<"$resources" && grep -q "\"OriginalFilename\", \"orvanta-reduce.exe\"" <<<"$resources"'
+check "orvanta-reduce.exe has the application manifest" 'grep -q "^1 24 " <<<"$resources"'
+
+# The manifest is embedded as it is written.
+for program in "$exe" "$reduce"; do
+    check "$(basename "$program") runs with the user's own rights" 'grep -aq "level=\"asInvoker\"" "$program"'
+    check "$(basename "$program") takes long paths" 'grep -aq "<longPathAware[^>]*>true<" "$program"'
+done
 exit "$failures"
