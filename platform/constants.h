@@ -87,6 +87,10 @@ inline constexpr int SW_SHOWMINIMIZED = 2;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
 
+// Window-class styles
+inline constexpr UINT CS_VREDRAW = 0x0001;
+inline constexpr UINT CS_HREDRAW = 0x0002;
+
 // Text drawing
 inline constexpr UINT DT_SINGLELINE = 0x00000020;
 inline constexpr UINT DT_NOPREFIX = 0x00000800;

@@ -1,5 +1,16 @@
 #include "message_map.h"
 
+UINT CommandOf(WPARAM wParam, LPARAM lParam)
+{
+    // The high word says where the command came from: 0 a menu or a
+    // button's click (BN_CLICKED), 1 an accelerator; only controls send a handle.
+    const auto id = static_cast<UINT>(wParam & 0xFFFF);
+    const auto code = static_cast<UINT>((wParam >> 16) & 0xFFFF);
+    const bool fromMenuOrAccelerator = lParam == 0 && code <= 1;
+    const bool clicked = lParam != 0 && code == 0;
+    return fromMenuOrAccelerator || clicked ? id : 0;
+}
+
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap()
 {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, nullptr}};

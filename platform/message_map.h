@@ -46,6 +46,11 @@ protected:                                                                      
 #define ON_WM_CLOSE() {WM_CLOSE, 0, static_cast<AFX_PMSG>(&ThisClass::OnClose)},
 #define ON_COMMAND(id, memberFxn) {WM_COMMAND, static_cast<UINT>(id), static_cast<AFX_PMSG>(memberFxn)},
 
+// The command of a WM_COMMAND, or 0 for none. Menu items, accelerators and
+// button clicks are commands; any other notification of a control is not,
+// even when the control's id equals a command's.
+UINT CommandOf(WPARAM wParam, LPARAM lParam);
+
 // The root of every class that handles messages.
 class CCmdTarget {
 public:

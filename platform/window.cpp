@@ -20,8 +20,13 @@ LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (OnCmdMsg(message, message == WM_COMMAND ? static_cast<UINT>(wParam & 0xFFFF) : 0))
+    if (message == WM_COMMAND) {
+        const UINT command = CommandOf(wParam, lParam);
+        if (command != 0 && OnCmdMsg(WM_COMMAND, command))
+            return 0;
+    } else if (OnCmdMsg(message, 0)) {
         return 0;
+    }
     return DefWindowProc(message, wParam, lParam);
 }
 

@@ -12,7 +12,10 @@ std::string g_outputFileName;
 
 BOOL CMainApp::InitInstance()
 {
-    LPCTSTR className = AfxRegisterWndClass(0, LoadStandardCursor(IDC_ARROW), nullptr, LoadIcon(IDI_MAINICON));
+    // The screens place their texts from the client area's centre: a new size
+    // must repaint all of it, or old texts stay beside the new ones.
+    LPCTSTR className = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadStandardCursor(IDC_ARROW), nullptr,
+                                            LoadIcon(IDI_MAINICON));
     m_pMainWnd = new CMainFrame(className);
     m_pMainWnd->ShowWindow(m_nCmdShow);
     m_pMainWnd->UpdateWindow();

@@ -45,8 +45,10 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     auto* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
     if (!dialog)
         return FALSE;
-    if (message == WM_COMMAND)
-        return dialog->OnCmdMsg(WM_COMMAND, LOWORD(wParam)) ? TRUE : FALSE;
+    if (message == WM_COMMAND) {
+        const UINT command = CommandOf(wParam, lParam);
+        return command != 0 && dialog->OnCmdMsg(WM_COMMAND, command) ? TRUE : FALSE;
+    }
     if (message == WM_NCDESTROY)
         ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
     return FALSE;

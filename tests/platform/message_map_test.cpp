@@ -47,4 +47,27 @@ TEST(MessageMap, DerivedEntriesWinAndTheRestFallToTheBase)
     EXPECT_EQ(base.calls, "base-first ");
 }
 
+TEST(MessageMap, OnlyMenusAcceleratorsAndClicksCarryCommands)
+{
+    constexpr LPARAM kControl = 0x1234;
+    const struct {
+        const char* name;
+        WPARAM wParam;
+        LPARAM lParam;
+        UINT command;
+    } cases[] = {
+        {"a menu item", 40001, 0, 40001},
+        {"an accelerator", (1u << 16) | 40001, 0, 40001},
+        {"a button's click", 1, kControl, 1},
+        {"a list box's selection change", (1u << 16) | 1000, kControl, 0},
+        {"an edit control's change", (0x300u << 16) | 1, kControl, 0},
+        {"an edit control losing the focus", (0x200u << 16) | 2, kControl, 0},
+        {"an unknown source without a control", (5u << 16) | 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CommandOf(c.wParam, c.lParam), c.command);
+    }
+}
+
 }  // namespace

@@ -302,6 +302,7 @@ public:
             return 1;
         LooksLikeTheDesign();
         ReducesWithChangedSettings();
+        RepaintsEverythingWhenEnlarged();
         FailsWithoutWritingWhenCancelledOrMissing();
         ShortensALongPathInTheMiddle();
         CloseAsksFirst();
@@ -503,6 +504,27 @@ private:
         Check(dialog && DialogCloses(dialog) && WaitFor([&] { return ShowsScreen(m_main, kGrey, kDone); })
                   && FileExists(m_folder + "\\flightplans_100%_EDDF.txt"),
               "1000 and eddfx are read as 100 and EDDF");
+    }
+
+    // The result screen's texts stand relative to the client area's centre,
+    // which a new size moves: nothing may stay at the old places.
+    void RepaintsEverythingWhenEnlarged()
+    {
+        const auto resize = [&](int width, int height) {
+            ::SetWindowPos(m_main, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        };
+        resize(600, 450);
+        Check(WaitFor([&] { return ShowsScreen(m_main, kGrey, kDone); }), "the result screen shows in a smaller window");
+        const Picture small(m_main);
+        const int oldX = small.Width() / 2 - 260;
+        const int oldY = small.Height() / 2 - 60;
+        resize(800, 600);
+        Check(WaitFor([&] {
+                  const Picture large(m_main);
+                  return large.Width() > small.Width() && ShowsScreen(m_main, kGrey, kDone)
+                      && !large.HasInk(oldX, oldY, 60, 20);
+              }),
+              "enlarging the window leaves no text at its old place");
     }
 
     void FailsWithoutWritingWhenCancelledOrMissing()
