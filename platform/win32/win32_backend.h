@@ -38,11 +38,17 @@ struct DeviceContext {
     DeviceContext& operator=(const DeviceContext&) = delete;
     ~DeviceContext()
     {
-        if (paintedWindow)
-            ::EndPaint(paintedWindow, &paint);
+        if (!paintedWindow)
+            return;
+        // The context goes back to the system as it came: a font left
+        // selected in it could not be deleted with its window.
+        if (originalFont)
+            ::SelectObject(dc, originalFont);
+        ::EndPaint(paintedWindow, &paint);
     }
     HDC dc = nullptr;
     HWND paintedWindow = nullptr;  // set between BeginPaint and EndPaint
+    HGDIOBJ originalFont = nullptr;  // the font selected when painting began
     PAINTSTRUCT paint{};
     CFont defaultFont;  // the context's own font, selected before any other
     CFont* selected = nullptr;

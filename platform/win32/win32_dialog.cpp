@@ -1,6 +1,7 @@
 #include "win32_backend.h"
 
 #include "modal_loop.h"
+#include "placement.h"
 
 #include <string_view>
 
@@ -9,19 +10,22 @@
 namespace {
 
 // Where a dialog without a position of its own goes: centred over its owner,
-// or over the screen's work area when it has none.
+// or over the work area when it has none, and on the owner's monitor
+// without its task bar even when the owner sits near an edge.
 void CenterOverOwner(HWND dialog)
 {
-    RECT area{};
     HWND owner = ::GetWindow(dialog, GW_OWNER);
-    if (!owner || !::GetWindowRect(owner, &area))
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+    RECT area = monitor.rcWork;
+    if (owner)
+        ::GetWindowRect(owner, &area);
     RECT own{};
     ::GetWindowRect(dialog, &own);
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    ::SetWindowPos(dialog, nullptr, (area.left + area.right - width) / 2, (area.top + area.bottom - height) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT placed = CentredWithin(area, own.right - own.left, own.bottom - own.top, monitor.rcWork);
+    ::SetWindowPos(dialog, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace

@@ -97,5 +97,6 @@ CPaintDC::CPaintDC(CWnd* wnd)
     m_context->dc = ::BeginPaint(peer->hwnd, &m_context->paint);
     m_context->paintedWindow = peer->hwnd;
     auto ownFont = static_cast<HFONT>(::GetCurrentObject(m_context->dc, OBJ_FONT));
+    m_context->originalFont = ownFont;
     m_context->defaultFont.Attach(std::make_unique<FontObject>(ownFont, false));
 }
