@@ -93,7 +93,9 @@ INT_PTR CFileDialog::RunModal()
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-    dialog.Flags = m_flags | OFN_EXPLORER | OFN_ENABLESIZING;
+    // The folder the user browses to must not become the program's own:
+    // while it is, it cannot be deleted, nor its drive ejected.
+    dialog.Flags = m_flags | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     const BOOL chosen = m_open ? ::GetOpenFileNameW(&dialog) : ::GetSaveFileNameW(&dialog);
     if (!chosen)
         return IDCANCEL;

@@ -8,271 +8,13 @@
 // WORK_FOLDER holds flightplans.txt; EXPECTED_OUTPUT is what reducing it with
 // 50, EDDF and IFR must write. With PICTURE_FOLDER the robot also saves the
 // main window's screens there as BMP files.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "robot_screen.h"
+#include "robot_windows.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
-
-int g_failures = 0;
-
-void Check(bool condition, const std::string& what)
-{
-    std::printf("%s: %s\n", condition ? "ok" : "FAIL", what.c_str());
-    std::fflush(stdout);
-    g_failures += condition ? 0 : 1;
-}
-
-// Polls until the condition holds or ten seconds have passed.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                                wide.data(), static_cast<int>(wide.size()))));
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow(text.size() * 3, '\0');
-    narrow.resize(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                                  narrow.data(), static_cast<int>(narrow.size()),
-                                                                  nullptr, nullptr)));
-    return narrow;
-}
-
-std::string TextOf(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-    return Narrow(text);
-}
-
-std::string ClassOf(HWND window)
-{
-    wchar_t name[256] = {};
-    ::GetClassNameW(window, name, 256);
-    return Narrow(name);
-}
-
-void SetText(HWND window, const std::string& text)
-{
-    ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
-}
-
-struct WindowSearch {
-    DWORD process;
-    std::vector<HWND> found;
-};
-
-// Window enumeration callbacks are stdcall on 32-bit Windows, which a lambda is not.
-BOOL CALLBACK CollectVisibleWindowOfProcess(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(data);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search->process && ::IsWindowVisible(window))
-        search->found.push_back(window);
-    return TRUE;
-}
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM data)
-{
-    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> TopLevelWindowsOf(DWORD process)
-{
-    WindowSearch search{process, {}};
-    ::EnumWindows(CollectVisibleWindowOfProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::vector<HWND> DescendantsOf(HWND parent)
-{
-    std::vector<HWND> found;
-    ::EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// The process's visible dialog (class #32770) with that title, waited for.
-HWND WaitForDialog(DWORD process, const std::function<bool(const std::string&)>& titleMatches)
-{
-    HWND dialog = nullptr;
-    WaitFor([&] {
-        for (HWND window : TopLevelWindowsOf(process)) {
-            if (ClassOf(window) == "#32770" && titleMatches(TextOf(window))) {
-                dialog = window;
-                return true;
-            }
-        }
-        return false;
-    });
-    return dialog;
-}
-
-// What the screen shows of a window's client area.
-class Picture {
-public:
-    explicit Picture(HWND window)
-    {
-        RECT client{};
-        ::GetClientRect(window, &client);
-        POINT origin{0, 0};
-        ::ClientToScreen(window, &origin);
-        Grab(origin.x, origin.y, client.right, client.bottom);
-    }
-    Picture(int x, int y, int width, int height) { Grab(x, y, width, height); }
-
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    COLORREF At(int x, int y) const
-    {
-        const std::uint32_t pixel = m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
-    // Whether black text shows anywhere in the rectangle.
-    bool HasInk(int left, int top, int width, int height) const
-    {
-        for (int y = std::max(top, 0); y < std::min(top + height, m_height); ++y) {
-            for (int x = std::max(left, 0); x < std::min(left + width, m_width); ++x) {
-                const COLORREF c = At(x, y);
-                if (std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 90)
-                    return true;
-            }
-        }
-        return false;
-    }
-    void SaveBitmap(const std::string& path) const
-    {
-        BITMAPFILEHEADER file{};
-        BITMAPINFOHEADER info = Header();
-        const auto bytes = static_cast<DWORD>(m_pixels.size() * 4);
-        file.bfType = 0x4D42;
-        file.bfOffBits = sizeof file + sizeof info;
-        file.bfSize = file.bfOffBits + bytes;
-        info.biHeight = m_height;  // bottom-up, as every reader expects
-        std::ofstream out(std::filesystem::path(Widen(path)), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(&file), sizeof file);
-        out.write(reinterpret_cast<const char*>(&info), sizeof info);
-        // Opaque throughout: what GDI draws leaves the fourth byte 0, which
-        // readers of 32-bit bitmaps may take for transparency.
-        std::vector<std::uint32_t> row(static_cast<std::size_t>(m_width));
-        for (int y = m_height - 1; y >= 0; --y) {
-            for (int x = 0; x < m_width; ++x)
-                row[static_cast<std::size_t>(x)] = m_pixels[static_cast<std::size_t>(y * m_width + x)] | 0xFF000000u;
-            out.write(reinterpret_cast<const char*>(row.data()), m_width * 4);
-        }
-    }
-
-private:
-    BITMAPINFOHEADER Header() const
-    {
-        BITMAPINFOHEADER info{};
-        info.biSize = sizeof info;
-        info.biWidth = m_width;
-        info.biHeight = -m_height;
-        info.biPlanes = 1;
-        info.biBitCount = 32;
-        info.biCompression = BI_RGB;
-        return info;
-    }
-    void Grab(int x, int y, int width, int height)
-    {
-        m_width = std::max(width, 1);
-        m_height = std::max(height, 1);
-        m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, m_width, m_height);
-        HGDIOBJ before = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, m_width, m_height, screen, x, y, SRCCOPY);
-        ::SelectObject(memory, before);
-        BITMAPINFOHEADER info = Header();
-        ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(m_height), m_pixels.data(),
-                    reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
-    }
-
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<std::uint32_t> m_pixels;
-};
-
-constexpr COLORREF kGrey = RGB(204, 204, 204);
-constexpr COLORREF kAmber = RGB(181, 118, 0);
-
-struct Origin {
-    bool centred;
-    int x;
-    int y;
-};
-
-// Text starts where it should: ink right of and below the origin, none just
-// above it or just left of it.
-bool TextStartsAt(const Picture& picture, const Origin& origin)
-{
-    const int x = origin.centred ? picture.Width() / 2 + origin.x : origin.x;
-    const int y = origin.centred ? picture.Height() / 2 + origin.y : origin.y;
-    return picture.HasInk(x, y, 60, 20) && !picture.HasInk(x - 8, y - 8, 68, 8) && !picture.HasInk(x - 8, y, 8, 20);
-}
-
-bool ShowsScreen(HWND main, COLORREF background, const std::vector<Origin>& texts)
-{
-    const Picture picture(main);
-    if (picture.At(20, 20) != background)
-        return false;
-    return std::all_of(texts.begin(), texts.end(), [&](const Origin& origin) { return TextStartsAt(picture, origin); });
-}
-
-const std::vector<Origin> kWelcome = {{false, 50, 50}, {true, -300, -120}, {true, -300, -80}, {true, -300, 0}, {true, -300, 40}};
-const std::vector<Origin> kDone = {{false, 50, 50}, {true, -260, -60}, {true, -260, -20}};
-const std::vector<Origin> kFailed = {{false, 50, 50}, {true, -180, -60}};
-
-bool ShowsFailure(HWND main)
-{
-    const Picture picture(main);
-    return ShowsScreen(main, kGrey, kFailed) && !picture.HasInk(picture.Width() / 2 - 260, picture.Height() / 2 - 60, 60, 20);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(std::filesystem::path(Widen(path)), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-bool FileExists(const std::string& path)
-{
-    return ::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 class Robot {
 public:
@@ -381,7 +123,7 @@ private:
         Check(WaitFor([&] { return ShowsScreen(m_main, kGrey, kWelcome); }), "the welcome screen shows on grey");
         SavePicture("windows-main-window");
 
-        PressAlt('I');
+        PressAlt(m_main, 'I');
         std::vector<Origin> information = {{true, -320, -260}};
         for (int y = -200; y <= 200; y += 40)
             information.push_back({true, -320, y});
@@ -403,22 +145,6 @@ private:
             }
         }
         return false;
-    }
-
-    // Presses Alt and the key in the main window, as a user picks a menu item.
-    void PressAlt(WORD key)
-    {
-        ::SetForegroundWindow(m_main);
-        INPUT keys[4] = {};
-        for (INPUT& input : keys)
-            input.type = INPUT_KEYBOARD;
-        keys[0].ki.wVk = VK_MENU;
-        keys[1].ki.wVk = key;
-        keys[2].ki.wVk = key;
-        keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
-        keys[3].ki.wVk = VK_MENU;
-        keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(4, keys, sizeof(INPUT));
     }
 
     // Chooses the file in the open-file dialog by typing its name.
@@ -444,7 +170,7 @@ private:
     HWND OpenParameterDialog(const std::string& path, bool fromTheKeyboard = false)
     {
         if (fromTheKeyboard)
-            PressAlt('S');
+            PressAlt(m_main, 'S');
         else
             ::PostMessageW(m_main, WM_COMMAND, 40001, 0);
         if (!ChooseFile(path))
@@ -493,6 +219,9 @@ private:
         const std::string expected = ReadFile(m_expected);
         Check(!expected.empty() && ReadFile(output) == expected,
               "flightplans_50%_EDDF_IFR.txt holds what the Linux engine writes");
+        const std::string folder = CurrentFolderOf(m_process.hProcess);
+        Check(!folder.empty() && folder.find(m_folder) == std::string::npos,
+              "the chosen file's folder does not become the program's own (it is " + folder + ")");
 
         // The dialog reads at most 3 and 4 characters of its fields.
         dialog = OpenParameterDialog(m_folder + "\\flightplans.txt");
@@ -575,7 +304,7 @@ private:
     {
         for (const int answer : {IDCANCEL, IDOK}) {
             if (answer == IDCANCEL)
-                PressAlt('C');
+                PressAlt(m_main, 'C');
             else
                 ::PostMessageW(m_main, WM_COMMAND, 40003, 0);
             HWND box = WaitForDialog(m_process.dwProcessId, [](const std::string& title) { return title.empty(); });
