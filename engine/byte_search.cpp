@@ -63,8 +63,12 @@ bool StartsWith(const char* at, std::string_view needle)
 // Each instruction set's functions are compiled for it alone and only called
 // where the processor has it: the 32-bit build runs on processors without
 // SSE2 too, and few have AVX2.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sse2")
+#endif
 namespace sse2 {
 
 // 32 bytes as two vectors of 16.
@@ -102,10 +106,14 @@ struct Block {
 #include "byte_search_blocks.inc"
 
 }  // namespace sse2
+#if defined(__clang__)
+#pragma clang attribute pop
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC pop_options
-
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace avx2 {
 
 // 64 bytes as two vectors of 32. No function here returns a vector, whose
@@ -147,7 +155,11 @@ struct Block {
 #include "byte_search_blocks.inc"
 
 }  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif
 
 struct Searches {
