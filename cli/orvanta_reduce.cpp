@@ -17,6 +17,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include "wide_text.h"
 #endif
 
 namespace {
@@ -109,17 +111,13 @@ int ReduceFiles(int argc, char** argv)
 
 #ifdef _WIN32
 // Windows hands over the arguments as UTF-16, so that any file name arrives
-// whole; the program works in UTF-8 and prints in it.
+// whole, even one that is no valid UTF-16; the program works in UTF-8 and
+// prints in it.
 int wmain(int argc, wchar_t* argv[])
 {
     std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) {
-        const int size = ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(static_cast<std::size_t>(size), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, argument.data(), size, nullptr, nullptr);
-        argument.resize(static_cast<std::size_t>(size - 1));
-        arguments.push_back(std::move(argument));
-    }
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(NarrowFromSystem(argv[i]));
     std::vector<char*> pointers;
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());

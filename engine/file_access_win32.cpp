@@ -1,4 +1,5 @@
 #include "file_access.h"
+#include "wide_text.h"
 #include "windows_paths.h"
 
 #ifndef NOMINMAX
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -19,26 +21,14 @@ HANDLE Handle(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
-// Paths are UTF-8 in the program and UTF-16 in the system.
-std::wstring Widen(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length);
-    return wide;
-}
-
 // A path that names a file the system can open: no NUL, and valid UTF-8,
 // made absolute and long-path ready.
 bool ToSystemPath(const std::string& path, std::wstring& wide)
 {
-    wide = Widen(path);
-    if (wide.empty() || path.find('\0') != std::string::npos)
+    const std::optional<std::wstring> converted = WidenToSystem(path);
+    if (!converted || converted->empty() || path.find('\0') != std::string::npos)
         return false;
-    wide = ExtendedLengthPath(wide);
+    wide = ExtendedLengthPath(*converted);
     return !wide.empty();
 }
 

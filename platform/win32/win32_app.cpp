@@ -1,5 +1,7 @@
 #include "win32_backend.h"
 
+#include "wide_text.h"
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -13,24 +15,12 @@ HCURSOR g_cursorBeforeWait = nullptr;
 
 std::wstring Widen(LPCTSTR text)
 {
-    if (!text || !*text)
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-    wide.resize(static_cast<std::size_t>(length - 1));
-    return wide;
+    return text ? WidenToSystem(text).value_or(std::wstring()) : std::wstring();
 }
 
 std::string Narrow(const std::wstring& text)
 {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
-    return narrow;
+    return NarrowFromSystem(text);
 }
 
 HINSTANCE AfxGetInstanceHandle()

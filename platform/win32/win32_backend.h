@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// UTF-8 to UTF-16 and back; a null text is the empty text.
+// UTF-8 to UTF-16 and back, through the program's one conversion; a null
+// text, and bytes that are no UTF-8 text, are the empty text.
 std::wstring Widen(LPCTSTR text);
 std::string Narrow(const std::wstring& text);
 

@@ -2,6 +2,7 @@
 // cannot hold or that mean something else there, and files other programs
 // hold open.
 #include "bad_input_support.h"
+#include "wide_text.h"
 #include "windows_paths.h"
 
 #ifndef NOMINMAX
@@ -147,6 +148,29 @@ TEST(WindowsPaths, EveryPathBecomesAbsoluteWithTheLongPathPrefix)
         EXPECT_EQ(ExtendedLengthPath(c.path), std::wstring(c.system));
     }
     ::SetCurrentDirectoryW(before);
+}
+
+TEST(WindowsPaths, NamesThatAreNoValidUtf16AreReadAndWritten)
+{
+    // NTFS takes a surrogate without its partner in a name; the open-file
+    // dialog hands such a name over as it is.
+    ScratchDirectory dir;
+    const std::wstring folder = fs::path(dir.PathOf("")).wstring();
+    const std::wstring stem = folder + L"\\pl" + wchar_t(0xD83D) + L"ne";
+    {
+        HANDLE file = ::CreateFileW((stem + L".txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            GTEST_SKIP() << "this system cannot name a file so (Wine cannot): see the release checklist";
+        const std::string plans = ManyPlans(3);
+        DWORD written = 0;
+        ::WriteFile(file, plans.data(), static_cast<DWORD>(plans.size()), &written, nullptr);
+        ::CloseHandle(file);
+    }
+    const ReduceResult result =
+        ReduceFlightPlanFile(NarrowFromSystem(stem + L".txt"), MakeReduceParameters("30", "#", "#"));
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_EQ(WidenToSystem(result.outputFileName), stem + L"_30%_.txt");
+    EXPECT_NE(::GetFileAttributesW((stem + L"_30%_.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(WindowsPaths, PathsPastTheOldLimitAreReadAndWritten)

@@ -7,6 +7,8 @@
 #endif
 #include <windows.h>
 
+#include "wide_text.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -41,19 +43,12 @@ inline bool WaitFor(const std::function<bool()>& condition)
 
 inline std::wstring Widen(const std::string& text)
 {
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                                wide.data(), static_cast<int>(wide.size()))));
-    return wide;
+    return WidenToSystem(text).value_or(std::wstring());
 }
 
 inline std::string Narrow(const std::wstring& text)
 {
-    std::string narrow(text.size() * 3, '\0');
-    narrow.resize(static_cast<std::size_t>(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                                  narrow.data(), static_cast<int>(narrow.size()),
-                                                                  nullptr, nullptr)));
-    return narrow;
+    return NarrowFromSystem(text);
 }
 
 inline std::string TextOf(HWND window)
