@@ -2,6 +2,7 @@
 // message maps, and the frame window's defaults.
 #include "window.h"
 
+#include "handler_guard.h"
 #include "modal_loop.h"
 
 const CRect CFrameWnd::rectDefault(0, 0, 0, 0);
@@ -20,14 +21,18 @@ LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_COMMAND) {
-        const UINT command = CommandOf(wParam, lParam);
-        if (command != 0 && OnCmdMsg(WM_COMMAND, command))
-            return 0;
-    } else if (OnCmdMsg(message, 0)) {
-        return 0;
-    }
-    return DefWindowProc(message, wParam, lParam);
+    return RunHandlerGuarded(
+        [&]() -> LRESULT {
+            if (message == WM_COMMAND) {
+                const UINT command = CommandOf(wParam, lParam);
+                if (command != 0 && OnCmdMsg(WM_COMMAND, command))
+                    return 0;
+            } else if (OnCmdMsg(message, 0)) {
+                return 0;
+            }
+            return DefWindowProc(message, wParam, lParam);
+        },
+        AfxReportFatalError);
 }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)

@@ -1,5 +1,6 @@
 #include "qt_backend.h"
 
+#include "handler_guard.h"
 #include "modal_loop.h"
 
 #include <QApplication>
@@ -217,4 +218,9 @@ void AfxCancelModalWindows()
         if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible() && dialog->isModal())
             dialog->reject();
     }
+}
+
+void AfxReportFatalError(const std::string& text)
+{
+    QMessageBox::critical(nullptr, QString("Orvanta"), ToQString(text.c_str()));
 }

@@ -1,5 +1,6 @@
 #include "win32_backend.h"
 
+#include "handler_guard.h"
 #include "modal_loop.h"
 #include "placement.h"
 
@@ -40,7 +41,8 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         dialog->AttachPeer(std::make_unique<WindowPeer>(hwnd));
         RECT before{};
         ::GetWindowRect(hwnd, &before);
-        const BOOL setFocus = dialog->OnInitDialog();
+        const auto setFocus = static_cast<BOOL>(RunHandlerGuarded([dialog] { return LRESULT{dialog->OnInitDialog()}; },
+                                                                  AfxReportFatalError));
         RECT after{};
         if (::GetWindowRect(hwnd, &after) && before.left == after.left && before.top == after.top)
             CenterOverOwner(hwnd);
@@ -51,7 +53,9 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return FALSE;
     if (message == WM_COMMAND) {
         const UINT command = CommandOf(wParam, lParam);
-        return command != 0 && dialog->OnCmdMsg(WM_COMMAND, command) ? TRUE : FALSE;
+        return static_cast<INT_PTR>(RunHandlerGuarded(
+            [&] { return LRESULT{command != 0 && dialog->OnCmdMsg(WM_COMMAND, command) ? TRUE : FALSE}; },
+            AfxReportFatalError));
     }
     if (message == WM_NCDESTROY)
         ::SetWindowLongPtrW(hwnd, DWLP_USER, 0);
@@ -120,4 +124,9 @@ BOOL CALLBACK CancelIfDialog(HWND window, LPARAM)
 void AfxCancelModalWindows()
 {
     ::EnumThreadWindows(::GetCurrentThreadId(), CancelIfDialog, 0);
+}
+
+void AfxReportFatalError(const std::string& text)
+{
+    ::MessageBoxW(nullptr, Widen(text.c_str()).c_str(), L"Orvanta", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
