@@ -2,6 +2,7 @@
 // ends, says truthfully whether it wrote its result, and loses nothing. These
 // cases hold on every system; each system adds its own.
 #include "bad_input_support.h"
+#include "file_access.h"
 
 #include <filesystem>
 #include <functional>
@@ -113,6 +114,23 @@ TEST(BadInput, TypedTextsThatWouldChangeTheNamesMeaningAreRefused)
         EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters(c.percentage, c.airport, "#")).succeeded);
         EXPECT_EQ(Snapshot(dir.PathOf("")), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileIdentity, AnUnknownIdIsTheSameAsNoOtherFile)
+{
+    // Some network file systems give every file the id 0.
+    const FileIdentity unknown{7, 0, 0};
+    EXPECT_FALSE(unknown == unknown);
+    EXPECT_FALSE(unknown == (FileIdentity{7, 0, 0}));
+    const FileIdentity known{7, 0, 42};
+    EXPECT_TRUE(known == (FileIdentity{7, 0, 42}));
+    EXPECT_FALSE(known == (FileIdentity{8, 0, 42}));
+    // ReFS ids differ in their upper half alone.
+    EXPECT_FALSE((FileIdentity{7, 1, 42}) == known);
 }
 
 }  // namespace
