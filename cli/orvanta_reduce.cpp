@@ -1,13 +1,19 @@
 // orvanta-reduce: reduces flight-plan files from the command line, each
 // exactly as the window program's OK button would with the same settings, to
 // the same output name next to it.
+#include "characters.h"
 #include "flight_plan_reduction.h"
+#include "report_stream.h"
 #include "orvanta_version.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +28,6 @@
 #endif
 
 namespace {
-
-// Characters, not bytes: a UTF-8 continuation byte starts none.
-std::size_t CharacterCount(std::string_view text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 // Takes what the dialog's field takes: at most `limit` characters.
 CLI::Validator AtMostCharacters(std::size_t limit)
@@ -71,6 +70,8 @@ int ReduceFiles(int argc, char** argv)
     std::string airport = "#";
     std::string type = "#";
     std::vector<std::string> files;
+    // "/p 40" is no option on any system, and a path that begins with "/" is a path.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", "orvanta-reduce " ORVANTA_VERSION);
     app.add_option("-p,--percentage", percentage, "Highest display percentage to keep")
         ->type_name("PERCENT")
@@ -85,34 +86,45 @@ int ReduceFiles(int argc, char** argv)
         ->check(CLI::IsMember({"#", "IFR", "VFR"}, CLI::ignore_case))
         ->capture_default_str();
     app.add_option("FILE", files, "Flight-plan files to reduce")->type_name("")->required();
+    ReportStream output(ReportStream::Which::Output);
+    ReportStream errors(ReportStream::Which::Error);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : 2;
+        std::ostringstream usage;
+        std::ostringstream problem;
+        const int status = app.exit(error, usage, problem);
+        output.Write(usage.str());
+        errors.Write(problem.str());
+        return status == 0 ? 0 : 2;
     }
 
     const ReduceParameters parameters = MakeReduceParameters(percentage, airport, type);
     bool allSucceeded = true;
+    // Standard output may be a pipe that its reader closed, or a full disk:
+    // every file is still reduced, and the lost report is told at the end.
     for (const std::string& file : files) {
         const ReduceResult result = ReduceFlightPlanFile(file, parameters);
         if (result.succeeded) {
-            std::printf("%s -> %s: %llu lines read, %llu kept\n", file.c_str(), result.outputFileName.c_str(),
-                        static_cast<unsigned long long>(result.linesRead),
-                        static_cast<unsigned long long>(result.linesKept));
+            output.Write(file + " -> " + result.outputFileName + ": " + std::to_string(result.linesRead)
+                         + " lines read, " + std::to_string(result.linesKept) + " kept\n");
         } else {
-            std::fprintf(stderr, "orvanta-reduce: %s: %s\n", file.c_str(), Reason(result.failure));
+            errors.Write("orvanta-reduce: " + file + ": " + Reason(result.failure) + "\n");
             allSucceeded = false;
         }
     }
-    return allSucceeded ? 0 : 1;
+    // Whoever closed the pipe wanted no more of the report; anything else is news.
+    const int reportError = output.Failure();
+    if (reportError != 0 && reportError != EPIPE)
+        errors.Write(std::string("orvanta-reduce: the report could not be written: ") + std::strerror(reportError) + "\n");
+    return allSucceeded && reportError == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 #ifdef _WIN32
 // Windows hands over the arguments as UTF-16, so that any file name arrives
-// whole, even one that is no valid UTF-16; the program works in UTF-8 and
-// prints in it.
+// whole, even one that is no valid UTF-16; the program works in UTF-8.
 int wmain(int argc, wchar_t* argv[])
 {
     std::vector<std::string> arguments;
@@ -121,12 +133,13 @@ int wmain(int argc, wchar_t* argv[])
     std::vector<char*> pointers;
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());
-    ::SetConsoleOutputCP(CP_UTF8);
     return ReduceFiles(argc, pointers.data());
 }
 #else
 int main(int argc, char* argv[])
 {
+    // A closed pipe must fail a write, not end the program halfway.
+    std::signal(SIGPIPE, SIG_IGN);
     return ReduceFiles(argc, argv);
 }
 #endif

@@ -84,6 +84,45 @@ run "the result cannot be written" 1 "" "^orvanta-reduce: plans.txt: cannot writ
 run "a name that cannot hold the airport" 1 "" "^orvanta-reduce: plans.txt: .*character" -- -a E/DF plans.txt
 only_files plans.txt
 
+run "a path that begins with /" 0 "^$scratch/work/plans.txt -> $scratch/work/plans_30%_.txt" "" -- "$scratch/work/plans.txt"
+run "two such paths" 0 "plans_5%_.txt" "" -- -p 5 "$scratch/work/plans.txt" "$scratch/work/plans.txt"
+run "/p is no option" 1 "plans_30%_.txt" "^orvanta-reduce: /p: cannot be read" -- /p 40 plans.txt
+only_files plans.txt plans_30%_.txt
+
+# Standard output that cannot be written: each file is still reduced, and the
+# status says that the report was lost; a closed pipe needs no message.
+#   report_lost NAME STDERR_PATTERN DESCRIPTOR
+report_lost() {
+    name=$1
+    local want_err=$2 descriptor=$3
+    rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt" && cp "$example" "$scratch/work/b.txt"
+    (cd "$scratch/work" && ${RUNNER:-} "$program" a.txt b.txt >&"$descriptor" 2>"$scratch/err.raw")
+    local got=$?
+    tr -d '\r' <"$scratch/err.raw" >"$scratch/err"
+    [ "$got" -eq 1 ] || fail "exit status $got, wanted 1"
+    if [ -z "$want_err" ]; then
+        [ ! -s "$scratch/err" ] || fail "says '$(cat "$scratch/err")'"
+    else
+        grep -qE "$want_err" "$scratch/err" || fail "says '$(cat "$scratch/err")', wanted $want_err"
+    fi
+    only_files a.txt a_30%_.txt b.txt b_30%_.txt
+}
+exec {full}>/dev/full
+report_lost "a full device" "^orvanta-reduce: the report could not be written: " "$full"
+exec {full}>&-
+# A pipe whose only reader is gone before the program starts.
+mkfifo "$scratch/pipe"
+exec {pipe_reader}<>"$scratch/pipe" {pipe_writer}>"$scratch/pipe"
+exec {pipe_reader}<&-
+report_lost "a closed pipe" "" "$pipe_writer"
+exec {pipe_writer}>&-
+
+# 1²³¹° and a 14-byte airport typed in a Latin-1 terminal: each byte that is
+# no UTF-8 is a character of its own.
+run "a Latin-1 percentage of five characters" 2 "" "--percentage" -- -p $'1\xb2\xb3\xb9\xb0' plans.txt
+run "a Latin-1 airport of fourteen characters" 2 "" "--airport" -- -a $'\xc4\xd6\xdc\xdf\xe4\xf6\xfc\xc4\xd6\xdc\xdf\xe4\xf6\xfc' plans.txt
+only_files plans.txt
+
 for usage in "-p 1000:--percentage" "-a KJFKX:--airport" "-t XYZ:--type" "--colour red:--colour"; do
     run "usage error ${usage%%:*}" 2 "" "${usage##*:}" -- ${usage%%:*} plans.txt
     only_files plans.txt
