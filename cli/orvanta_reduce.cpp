@@ -2,6 +2,7 @@
 // exactly as the window program's OK button would with the same settings, to
 // the same output name next to it.
 #include "characters.h"
+#include "command_line_system.h"
 #include "flight_plan_reduction.h"
 #include "report_stream.h"
 #include "orvanta_version.h"
@@ -54,6 +55,8 @@ const char* Reason(ReduceFailure failure)
         return "the result's name would hold a character that file names cannot hold";
     case ReduceFailure::InputIsUtf16:
         return "is UTF-16 text; save it as ANSI or UTF-8 first";
+    case ReduceFailure::Interrupted:
+        return "interrupted; the unfinished result was removed";
     case ReduceFailure::None:
         break;
     }
@@ -100,18 +103,32 @@ int ReduceFiles(int argc, char** argv)
     }
 
     const ReduceParameters parameters = MakeReduceParameters(percentage, airport, type);
+    CatchInterrupts();
     bool allSucceeded = true;
     // Standard output may be a pipe that its reader closed, or a full disk:
     // every file is still reduced, and the lost report is told at the end.
-    for (const std::string& file : files) {
-        const ReduceResult result = ReduceFlightPlanFile(file, parameters);
-        if (result.succeeded) {
-            output.Write(file + " -> " + result.outputFileName + ": " + std::to_string(result.linesRead)
-                         + " lines read, " + std::to_string(result.linesKept) + " kept\n");
-        } else {
-            errors.Write("orvanta-reduce: " + file + ": " + Reason(result.failure) + "\n");
+    for (const std::string& argument : files) {
+        const std::vector<std::string> named = FilesNamedBy(argument);
+        if (named.empty()) {
+            errors.Write("orvanta-reduce: " + argument + ": no file matches\n");
             allSucceeded = false;
         }
+        for (const std::string& file : named) {
+            if (Interrupt())
+                break;
+            const ReduceResult result = ReduceFlightPlanFile(file, parameters, &Interrupt());
+            if (result.succeeded) {
+                output.Write(file + " -> " + result.outputFileName + ": " + std::to_string(result.linesRead)
+                             + " lines read, " + std::to_string(result.linesKept) + " kept\n");
+            } else {
+                errors.Write("orvanta-reduce: " + file + ": " + Reason(result.failure) + "\n");
+                allSucceeded = false;
+            }
+        }
+    }
+    if (Interrupt()) {
+        InterruptHandled();
+        return InterruptedExitStatus();
     }
     // Whoever closed the pipe wanted no more of the report; anything else is news.
     const int reportError = output.Failure();

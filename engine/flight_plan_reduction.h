@@ -2,6 +2,7 @@
 // its output file, the test that decides which lines are kept, and the run.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ enum class ReduceFailure {
     OutputIsInput,      // the output's name leads to the input itself
     NameNotAllowed,     // a typed text holds a character the output's name cannot hold
     InputIsUtf16,       // the input begins with a UTF-16 byte-order mark
+    Interrupted,        // the run was told to stop; its unfinished output is gone
 };
 
 struct ReduceResult {
@@ -47,4 +49,7 @@ bool KeepFlightPlanLine(std::string_view line, const ReduceParameters& parameter
 // Whether a file's first bytes are a UTF-16 byte-order mark, either way round:
 // such text holds a NUL in nearly every line and cannot be read as lines of bytes.
 bool BeginsWithUtf16Mark(std::string_view firstBytes);
-ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters);
+// `interrupt`, when given, may be set from a signal handler or another
+// thread: the run then stops soon and removes the output it was writing.
+ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
+                                  const std::atomic<bool>* interrupt = nullptr);

@@ -15,9 +15,31 @@ bool NameTextsAreSafe(const ReduceParameters& parameters)
         && (parameters.flightType == WILDCARD || safe(parameters.flightType));
 }
 
+// The input, read until the run is told to stop; then every read fails, so
+// that the run ends as after a read error, without its output.
+class InterruptibleInput : public ByteSource {
+public:
+    InterruptibleInput(ByteSource& input, const std::atomic<bool>* interrupt) : m_input(input), m_interrupt(interrupt) {}
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override
+    {
+        return Interrupted() ? -1 : m_input.Read(buffer, size);
+    }
+    std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override
+    {
+        return Interrupted() ? -1 : m_input.ReadAt(offset, buffer, size);
+    }
+    bool Interrupted() const { return m_interrupt && m_interrupt->load(std::memory_order_relaxed); }
+
+private:
+    ByteSource& m_input;
+    const std::atomic<bool>* m_interrupt;
+};
+
 }  // namespace
 
-ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters)
+ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
+                                  const std::atomic<bool>* interrupt)
 {
     ReduceResult result{MakeOutputFileName(inputPath, parameters), false};
     const auto fail = [&result](ReduceFailure failure) {
@@ -47,15 +69,18 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
     if (!output.Truncate())
         return fail(ReduceFailure::CannotWriteOutput);
 
-    const StreamCounts counts = ReduceStream(input, parameters, [&output](std::string_view record) {
+    InterruptibleInput interruptible(input, interrupt);
+    const StreamCounts counts = ReduceStream(interruptible, parameters, [&output](std::string_view record) {
         return output.WriteAll(record);
     });
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
     input.Close();
-    result.succeeded = !counts.writeFailed && !counts.readFailed;
+    result.succeeded = !counts.writeFailed && !counts.readFailed && !interruptible.Interrupted();
     if (!result.succeeded) {
-        result.failure = counts.readFailed ? ReduceFailure::CannotReadInput : ReduceFailure::CannotWriteOutput;
+        result.failure = interruptible.Interrupted() ? ReduceFailure::Interrupted
+                       : counts.readFailed          ? ReduceFailure::CannotReadInput
+                                                    : ReduceFailure::CannotWriteOutput;
         output.CloseAndRemove(result.outputFileName);
         return result;
     }

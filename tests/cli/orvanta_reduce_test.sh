@@ -117,6 +117,46 @@ exec {pipe_reader}<&-
 report_lost "a closed pipe" "" "$pipe_writer"
 exec {pipe_writer}>&-
 
+setup="cp plans.txt 'pl[a]ns.txt'"
+run "a name with a bracket, as written" 0 "^pl\[a\]ns.txt -> pl\[a\]ns_30%_.txt" "" -- 'pl[a]ns.txt'
+
+if [ -n "${RUNNER:-}" ]; then
+    # cmd.exe and PowerShell leave patterns to the program, which matches
+    # names whatever their case and takes them in sorted order.
+    setup="cp plans.txt Summer.TXT && cp plans.txt winter.txt && cp plans.txt notes.dat"
+    run "a pattern that matches many files" 0 "^winter.txt -> " "" -- '*.txt'
+    order=$(cut -d' ' -f1 "$scratch/out" | tr '\n' ' ')
+    [ "$order" = "plans.txt Summer.TXT winter.txt " ] || fail "reduced in the order '$order'"
+    setup="cp plans.txt winter.txt"
+    run "a pattern that matches one file" 0 "^winter.txt -> winter_30%_.txt" "" -- 'w?nt*.TXT'
+    run "a pattern that matches none" 1 "^plans.txt -> " "^orvanta-reduce: \*.csv: no file matches$" -- '*.csv' plans.txt
+    only_files plans.txt plans_30%_.txt
+else
+    setup="cp plans.txt 'p*ans.txt'"
+    run "a name with a star, as written" 0 "^p\*ans.txt -> p\*ans_30%_.txt" "" -- 'p*ans.txt'
+
+    # SIGTERM while a large file is reduced: the files finished before stay,
+    # and the unfinished result goes.
+    name="SIGTERM during a reduce"
+    rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt"
+    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 400000000 >"$scratch/work/b.txt"
+    (cd "$scratch/work" && exec "$program" a.txt b.txt >"$scratch/out" 2>"$scratch/err") &
+    reducer=$!
+    for _ in $(seq 200); do
+        [ -e "$scratch/work/b_30%_.txt" ] && break
+        sleep 0.05
+    done
+    kill -TERM "$reducer"
+    wait "$reducer"
+    got=$?
+    [ "$got" -eq 143 ] || fail "exit status $got, wanted 143"
+    grep -q "^orvanta-reduce: b.txt: interrupted; the unfinished result was removed$" "$scratch/err" \
+        || fail "says '$(cat "$scratch/err")'"
+    rm "$scratch/work/b.txt"
+    only_files a.txt a_30%_.txt
+    written_as_by_the_program "a_30%_.txt" 30 "#" "#"
+fi
+
 # 1²³¹° and a 14-byte airport typed in a Latin-1 terminal: each byte that is
 # no UTF-8 is a character of its own.
 run "a Latin-1 percentage of five characters" 2 "" "--percentage" -- -p $'1\xb2\xb3\xb9\xb0' plans.txt

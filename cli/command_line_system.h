@@ -1,0 +1,23 @@
+// What the command line means on this system, beyond its options.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+// The files an argument names. On Windows, where cmd.exe and PowerShell hand
+// "*.txt" over as it is, "*" and "?" in its last part are expanded here, the
+// way Windows matches names (whatever their case), in sorted order; a name
+// that exists as written is never a pattern. Elsewhere the shell has
+// expanded them already. Empty when a pattern matches no file.
+std::vector<std::string> FilesNamedBy(const std::string& argument);
+
+// From the call on, Ctrl+C, SIGINT and SIGTERM (on Windows also Ctrl+Break
+// and closing the console) set Interrupt() instead of ending the program,
+// so that the run under way can remove its unfinished output.
+void CatchInterrupts();
+const std::atomic<bool>& Interrupt();
+// The exit status that tells the caller which interrupt ended the program.
+int InterruptedExitStatus();
+// Called last when an interrupt ended the program: the system may now end it.
+void InterruptHandled();
