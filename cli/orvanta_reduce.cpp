@@ -69,6 +69,12 @@ int ReduceFiles(int argc, char** argv)
                  "that name AIRPORT and are of TYPE, and writes them to a new file next to it, named after the "
                  "settings; an earlier file of that name is overwritten. '#' keeps every airport or both types.",
                  "orvanta-reduce"};
+    app.footer("Example:\n"
+               "  orvanta-reduce -p 50 -a EDDF -t IFR *.txt\n"
+               "\n"
+               "Exit status: 0 when every file was reduced, 1 when any failed or the report could not be\n"
+               "written, 2 when the command line is wrong. Interrupted, it removes the unfinished result\n"
+               "and ends with 130 for Ctrl+C or 143 for SIGTERM (0xC000013A on Windows).");
     std::string percentage = "30";
     std::string airport = "#";
     std::string type = "#";

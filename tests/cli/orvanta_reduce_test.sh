@@ -169,6 +169,8 @@ for usage in "-p 1000:--percentage" "-a KJFKX:--airport" "-t XYZ:--type" "--colo
 done
 run "no file" 2 "" "FILE" --
 run "help" 0 "^Usage: orvanta-reduce \[OPTIONS\] FILE" "" -- --help
+grep -q "^  orvanta-reduce -p 50 -a EDDF -t IFR \*.txt$" "$scratch/out" || fail "the help shows no example"
+grep -q "^Exit status: 0 when" "$scratch/out" || fail "the help shows no exit statuses"
 run "version" 0 "^orvanta-reduce $version$" "" -- --version
 
 echo "orvanta-reduce: $failures failed"
