@@ -84,7 +84,7 @@ void ReduceWithEngine(benchmark::State& state, const Scenario& scenario)
     const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type);
     for (auto _ : state) {
         SettleWriteback(state);
-        if (!ReduceFlightPlanFile(g_inputPath, parameters).succeeded)
+        if (!ReduceFlightPlanFile(g_inputPath, parameters).Succeeded())
             state.SkipWithError("the reduce failed");
     }
 }

@@ -123,7 +123,7 @@ int ReduceFiles(int argc, char** argv)
             if (Interrupt())
                 break;
             const ReduceResult result = ReduceFlightPlanFile(file, parameters, &Interrupt());
-            if (result.succeeded) {
+            if (result.Succeeded()) {
                 output.Write(file + " -> " + result.outputFileName + ": " + std::to_string(result.linesRead)
                              + " lines read, " + std::to_string(result.linesKept) + " kept\n");
             } else {

@@ -32,10 +32,12 @@ enum class ReduceFailure {
 
 struct ReduceResult {
     std::string outputFileName;  // the name derived from the input path and the settings, also on failure
-    bool succeeded;              // false when the input could not be read or the output could not be written
     ReduceFailure failure = ReduceFailure::None;
     std::uint64_t linesRead = 0;  // lines read, whatever their length
     std::uint64_t linesKept = 0;  // of those, the lines written to the output
+
+    // Whether the result was written whole; anything else has a reason.
+    bool Succeeded() const { return failure == ReduceFailure::None; }
 };
 
 ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::string_view airportRaw,

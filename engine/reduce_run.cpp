@@ -41,7 +41,7 @@ private:
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
                                   const std::atomic<bool>* interrupt)
 {
-    ReduceResult result{MakeOutputFileName(inputPath, parameters), false};
+    ReduceResult result{MakeOutputFileName(inputPath, parameters)};
     const auto fail = [&result](ReduceFailure failure) {
         result.failure = failure;
         return result;
@@ -76,8 +76,7 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
     input.Close();
-    result.succeeded = !counts.writeFailed && !counts.readFailed && !interruptible.Interrupted();
-    if (!result.succeeded) {
+    if (interruptible.Interrupted() || counts.readFailed || counts.writeFailed) {
         result.failure = interruptible.Interrupted() ? ReduceFailure::Interrupted
                        : counts.readFailed          ? ReduceFailure::CannotReadInput
                                                     : ReduceFailure::CannotWriteOutput;
@@ -86,7 +85,6 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
     }
     const FileIdentity outputIdentity = output.Identity();
     if (!output.Close()) {
-        result.succeeded = false;
         result.failure = ReduceFailure::CannotWriteOutput;
         RemoveFileIfSame(result.outputFileName, outputIdentity);
     }

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(result.failure == ReduceFailure::InputIsUtf16 && !std::filesystem::exists(result.outputFileName));
         return 0;
     }
-    Require(result.succeeded);
+    Require(result.Succeeded());
     const std::string output = ReadAll(result.outputFileName);
 
     // Every line ends in CR LF, holds no LF or NUL and passes the test;

@@ -42,5 +42,5 @@ void CParameterDlg::OnOK()
     }();
     g_outputFileName = result.outputFileName;
     // A run that wrote nothing usable must not end like one that did.
-    EndDialog(result.succeeded ? IDOK : IDABORT);
+    EndDialog(result.Succeeded() ? IDOK : IDABORT);
 }

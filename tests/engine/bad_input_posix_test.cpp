@@ -23,7 +23,7 @@ bool RunRestricted(void (*restrict)(), const std::string& input, const ReducePar
     const pid_t child = ::fork();
     if (child == 0) {
         restrict();
-        ::_exit(ReduceFlightPlanFile(input, parameters).succeeded ? 0 : 1);
+        ::_exit(ReduceFlightPlanFile(input, parameters).Succeeded() ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -147,10 +147,10 @@ TEST(BadInput, SecondRunOnTheSameOutputFailsAndLeavesTheFirstOnesFile)
     const int other = ::open(output.c_str(), O_WRONLY);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).succeeded);
+    EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).Succeeded());
     EXPECT_EQ(ScratchDirectory::Read(output), "being written by another run\r\n");
     ::close(other);
-    EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).succeeded);
+    EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).Succeeded());
     EXPECT_EQ(ScratchDirectory::Read(output), ManyPlans(3));
 }
 
@@ -172,7 +172,7 @@ TEST(BadInput, MemoryStaysFlatWhateverTheLineLength)
         }
         const pid_t child = ::fork();
         if (child == 0) {
-            const bool succeeded = ReduceFlightPlanFile(input, MakeReduceParameters("30", "EDDF", "#")).succeeded;
+            const bool succeeded = ReduceFlightPlanFile(input, MakeReduceParameters("30", "EDDF", "#")).Succeeded();
             ::_exit(succeeded ? 0 : 1);
         }
         int status = 0;

@@ -72,7 +72,7 @@ void ExpectEachEndsTruthfully(const BadInput (&cases)[N])
         const ReduceParameters parameters = MakeReduceParameters("30", bad.airport, "#");
         const std::string output = MakeOutputFileName(input, parameters);
 
-        const bool succeeded = bad.run ? bad.run(input, parameters) : ReduceFlightPlanFile(input, parameters).succeeded;
+        const bool succeeded = bad.run ? bad.run(input, parameters) : ReduceFlightPlanFile(input, parameters).Succeeded();
 
         EXPECT_EQ(succeeded, bad.succeeds);
         std::map<std::string, std::string> after = Snapshot(dir.PathOf(""));

@@ -91,7 +91,7 @@ TEST(BadInput, FailedRunSaysWhy)
         ScratchDirectory dir;
         const ReduceResult result = ReduceFlightPlanFile(c.prepare(dir), MakeReduceParameters("30", c.airport, "#"));
         EXPECT_EQ(result.failure, c.failure);
-        EXPECT_EQ(result.succeeded, c.failure == ReduceFailure::None);
+        EXPECT_EQ(result.Succeeded(), c.failure == ReduceFailure::None);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(BadInput, TypedTextsThatWouldChangeTheNamesMeaningAreRefused)
         ScratchDirectory dir;
         const std::string input = dir.Write("plans.txt", ManyPlans(3));
         const auto before = Snapshot(dir.PathOf(""));
-        EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters(c.percentage, c.airport, "#")).succeeded);
+        EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters(c.percentage, c.airport, "#")).Succeeded());
         EXPECT_EQ(Snapshot(dir.PathOf("")), before);
     }
 }

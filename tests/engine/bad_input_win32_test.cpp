@@ -50,8 +50,8 @@ TEST(BadInput, CharactersWindowsNamesCannotHoldAreRefused)
         ScratchDirectory dir;
         const std::string input = dir.Write("plans.txt", ManyPlans(3));
         const auto before = Snapshot(dir.PathOf(""));
-        EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters("30", std::string("E") + refused, "#")).succeeded);
-        EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters(std::string("3") + refused, "#", "#")).succeeded);
+        EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters("30", std::string("E") + refused, "#")).Succeeded());
+        EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters(std::string("3") + refused, "#", "#")).Succeeded());
         EXPECT_EQ(Snapshot(dir.PathOf("")), before);
     }
 }
@@ -80,10 +80,10 @@ TEST(BadInput, OutputThatAnotherProgramWritesIsLeftAlone)
     {
         const HeldFile other(output, GENERIC_WRITE, FILE_SHARE_READ);
         ASSERT_TRUE(other.IsHeld());
-        EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).succeeded);
+        EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).Succeeded());
         EXPECT_EQ(ScratchDirectory::Read(output), "being written by another run\r\n");
     }
-    EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).succeeded);
+    EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).Succeeded());
     EXPECT_EQ(ScratchDirectory::Read(output), ManyPlans(3));
 }
 
@@ -93,7 +93,7 @@ TEST(BadInput, InputThatAnotherProgramHoldsOpenIsStillRead)
     const std::string input = dir.Write("plans.txt", ManyPlans(3));
     const HeldFile other(input, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(other.IsHeld());
-    EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).succeeded);
+    EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).Succeeded());
     EXPECT_EQ(ScratchDirectory::Read(dir.PathOf("plans_30%_.txt")), ManyPlans(3));
 }
 
@@ -168,7 +168,7 @@ TEST(WindowsPaths, NamesThatAreNoValidUtf16AreReadAndWritten)
     }
     const ReduceResult result =
         ReduceFlightPlanFile(NarrowFromSystem(stem + L".txt"), MakeReduceParameters("30", "#", "#"));
-    EXPECT_TRUE(result.succeeded);
+    EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(WidenToSystem(result.outputFileName), stem + L"_30%_.txt");
     EXPECT_NE(::GetFileAttributesW((stem + L"_30%_.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
@@ -198,7 +198,7 @@ TEST(WindowsPaths, PathsPastTheOldLimitAreReadAndWritten)
     const std::string input = fs::path(inputWide.substr(4)).string();
     ASSERT_GT(input.size(), 300u);
     const ReduceResult result = ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#"));
-    EXPECT_TRUE(result.succeeded);
+    EXPECT_TRUE(result.Succeeded());
     const std::wstring output = folder + L"\\plans_30%_.txt";
     EXPECT_NE(::GetFileAttributesW(output.c_str()), INVALID_FILE_ATTRIBUTES);
     for (const std::wstring& file : {output, inputWide})

@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
     }
     const ReduceResult result = ReduceFlightPlanFile(files.input.string(), MakeReduceParameters("30", "EDDF", "IFR"));
     const std::string output = ReadAll(files.output);
-    const bool same = result.succeeded && result.outputFileName == files.output.string() && output == expected;
+    const bool same = result.Succeeded() && result.outputFileName == files.output.string() && output == expected;
     std::printf("%s: %llu lines read, %llu kept, %zu bytes written, %zu expected\n", same ? "ok" : "FAIL",
                 static_cast<unsigned long long>(result.linesRead), static_cast<unsigned long long>(result.linesKept),
                 output.size(), expected.size());

@@ -67,7 +67,7 @@ TEST_F(ReduceRun, CopiesKeptLinesWithWindowsLineEnds)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ReduceResult result = Run(c.input);
-        EXPECT_TRUE(result.succeeded);
+        EXPECT_TRUE(result.Succeeded());
         EXPECT_EQ(result.outputFileName, m_dir.PathOf("plans_30%_.txt"));
         EXPECT_EQ(ScratchDirectory::Read(result.outputFileName), c.output);
         EXPECT_EQ(ScratchDirectory::Read(result.outputFileName), ReferenceOutput(c.input, MakeReduceParameters("30", "#", "#")));
@@ -96,7 +96,7 @@ TEST_F(ReduceRun, MatchesTheReferenceOnRandomInputAcrossBufferBoundaries)
             input.insert(input.size() / 2, 1, '\0');
         SCOPED_TRACE(testing::Message() << "round " << round);
         const ReduceResult result = Run(input, "30", "#", "IFR");
-        ASSERT_TRUE(result.succeeded);
+        ASSERT_TRUE(result.Succeeded());
         EXPECT_EQ(ScratchDirectory::Read(result.outputFileName),
                   ReferenceOutput(input, MakeReduceParameters("30", "#", "IFR")));
     }
@@ -111,7 +111,7 @@ TEST_F(ReduceRun, ReadsAndWritesUnderAFolderWithNonAsciiName)
     std::ofstream(std::filesystem::path(std::u8string(input.begin(), input.end())), std::ios::binary) << plans;
 
     const ReduceResult result = ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#"));
-    ASSERT_TRUE(result.succeeded);
+    ASSERT_TRUE(result.Succeeded());
     EXPECT_EQ(result.outputFileName, input.substr(0, input.size() - 4) + "_30%_.txt");
     std::ifstream output(std::filesystem::path(std::u8string(result.outputFileName.begin(), result.outputFileName.end())),
                          std::ios::binary);
@@ -183,7 +183,7 @@ TEST_F(ReduceRun, KeepsWholePlansOfAnyLengthTestedOnce)
         SCOPED_TRACE(c.name);
         const std::string input = dropped + "\r\n" + c.line + "\r\n" + dropped + "\n" + c.line;
         const ReduceResult result = Run(input, "30", "EDDF", "IFR");
-        ASSERT_TRUE(result.succeeded);
+        ASSERT_TRUE(result.Succeeded());
         EXPECT_EQ(result.linesRead, 4u);
         const std::string output = ScratchDirectory::Read(result.outputFileName);
         EXPECT_EQ(output, ReferenceOutput(input, parameters));
@@ -203,7 +203,7 @@ TEST_F(ReduceRun, RefusesUtf16TextAndLeavesAnEarlierResultAlone)
         for (const char c : plan + "\r\n")
             input += mark == "\xFF\xFE" ? std::string{c, '\0'} : std::string{'\0', c};
         const ReduceResult result = Run(input);
-        EXPECT_FALSE(result.succeeded);
+        EXPECT_FALSE(result.Succeeded());
         EXPECT_EQ(result.failure, ReduceFailure::InputIsUtf16);
         EXPECT_EQ(ScratchDirectory::Read(earlier), "earlier result\r\n");
     }
@@ -212,11 +212,11 @@ TEST_F(ReduceRun, RefusesUtf16TextAndLeavesAnEarlierResultAlone)
 TEST_F(ReduceRun, OverwritesAnEarlierResultAndEmptiesItWhenNothingPasses)
 {
     const std::string output = m_dir.Write("plans_30%_EDDF.txt", "earlier result\r\n");
-    ASSERT_TRUE(Run(Plan(1, 5) + ",EDDF\r\n", "30", "EDDF").succeeded);
+    ASSERT_TRUE(Run(Plan(1, 5) + ",EDDF\r\n", "30", "EDDF").Succeeded());
     EXPECT_EQ(ScratchDirectory::Read(output), Plan(1, 5) + ",EDDF\r\n");
-    ASSERT_TRUE(Run(Plan(1, 5) + ",EDDF\r\n", "30", "EDDF").succeeded);
+    ASSERT_TRUE(Run(Plan(1, 5) + ",EDDF\r\n", "30", "EDDF").Succeeded());
     EXPECT_EQ(ScratchDirectory::Read(output), Plan(1, 5) + ",EDDF\r\n");
-    ASSERT_TRUE(Run(Plan(1, 5) + ",LOWW\r\n", "30", "EDDF").succeeded);
+    ASSERT_TRUE(Run(Plan(1, 5) + ",LOWW\r\n", "30", "EDDF").Succeeded());
     EXPECT_TRUE(std::filesystem::exists(output));
     EXPECT_EQ(ScratchDirectory::Read(output), "");
 }

@@ -14,5 +14,5 @@ int main(int argc, char* argv[])
     }
     const ReduceResult result = ReduceFlightPlanFile(argv[1], MakeReduceParameters(argv[2], argv[3], argv[4]));
     std::printf("%s\n", result.outputFileName.c_str());
-    return result.succeeded ? 0 : 1;
+    return result.Succeeded() ? 0 : 1;
 }
