@@ -18,4 +18,9 @@ check() {
     fi
     echo "ok ($name): $output"
 }
-check "no display set" -u DISPLAY && check "display unreachable" DISPLAY=:97
+# A display number that no X server here answers to: neither a socket nor a lock file.
+free=97
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do
+    free=$((free + 1))
+done
+check "no display set" -u DISPLAY && check "display unreachable" DISPLAY=":$free"
