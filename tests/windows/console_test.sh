@@ -6,5 +6,5 @@
 set -u
 wine=${RUNNER:-$(dirname "$0")/../../cmake/wine-run}
 "$wine" --can-run "$2" || exit 77
-/usr/lib/wine/wineserver -w
+"$wine" --settle
 exec xvfb-run --auto-servernum "$wine" "$@"
