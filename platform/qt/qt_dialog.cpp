@@ -170,7 +170,6 @@ void CDialog::EndDialog(int nResult)
 INT_PTR CFileDialog::RunModal()
 {
     QFileDialog dialog(OwnerWidget(m_pParentWnd));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_flags & OFN_OVERWRITEPROMPT));

@@ -123,9 +123,11 @@ std::function<bool(QWidget*)> ModalOfType()
     return [](QWidget* widget) { return qobject_cast<T*>(widget) != nullptr; };
 }
 
-// Opens a fresh main window as the program does at start.
+// Opens a fresh main window as the program does at start. The tests drive
+// Qt's own file dialog; the program shows the desktop's.
 inline void StartProgram()
 {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     g_screen = SCREEN_WELCOME;
     g_inputPath.clear();
     g_outputFileName.clear();
