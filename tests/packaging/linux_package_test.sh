@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and packs it as CPack does:
-# every file in place, a valid desktop entry, a Debian package that holds them
-# and names its dependencies, and an installed orvanta-reduce that works.
+# every file in place, a valid desktop entry and AppStream record, a Debian
+# package that holds them, names its dependencies and satisfies lintian, and
+# an installed orvanta-reduce that works.
 #   linux_package_test.sh BUILD_DIR EXAMPLE_FILE VERSION
 set -u
 build=$1 example=$2 version=$3
@@ -12,8 +13,11 @@ check() {
     if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
 }
 
-expected=(bin/orvanta bin/orvanta-reduce share/applications/orvanta.desktop share/man/man1/orvanta-reduce.1
-          share/doc/orvanta/README.md share/doc/orvanta/LICENSE share/doc/orvanta/flightplans.txt)
+metainfo=share/metainfo/io.github.orvanta.orvanta.metainfo.xml
+expected=(bin/orvanta bin/orvanta-reduce share/applications/orvanta.desktop "$metainfo"
+          share/man/man1/orvanta.1.gz share/man/man1/orvanta-reduce.1.gz share/lintian/overrides/orvanta
+          share/doc/orvanta/README.md share/doc/orvanta/copyright share/doc/orvanta/changelog.gz
+          share/doc/orvanta/flightplans.txt)
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/orvanta.png")
 done
@@ -23,14 +27,21 @@ for file in "${expected[@]}"; do
     check "installs $file" '[ -f "$scratch/prefix/$file" ]'
 done
 check "the desktop entry is valid" 'desktop-file-validate "$scratch/prefix/share/applications/orvanta.desktop"'
-check "the manual page names the version" 'grep -q "Orvanta $version" "$scratch/prefix/share/man/man1/orvanta-reduce.1"'
+check "the AppStream record is valid" 'appstreamcli validate --no-net "$scratch/prefix/$metainfo" >/dev/null'
+check "the manual pages name the version" \
+    'zgrep -q "Orvanta $version" "$scratch/prefix/share/man/man1/orvanta.1.gz" \
+     && zgrep -q "Orvanta $version" "$scratch/prefix/share/man/man1/orvanta-reduce.1.gz"'
+check "the README is the user's guide" 'grep -q "^# Using Orvanta" "$scratch/prefix/share/doc/orvanta/README.md"'
+check "the copyright file names CLI11 in orvanta-reduce" \
+    'grep -q "^Files: usr/bin/orvanta-reduce" "$scratch/prefix/share/doc/orvanta/copyright" \
+     && grep -q "^License: BSD-3-clause" "$scratch/prefix/share/doc/orvanta/copyright"'
 cp "$example" "$scratch/plans.txt"
 check "the installed orvanta-reduce reduces the example" \
     '"$scratch/prefix/bin/orvanta-reduce" -a EDDF "$scratch/plans.txt" >/dev/null && [ -s "$scratch/plans_30%_EDDF.txt" ]'
 
 (cd "$build" && cpack -B "$scratch/package" >/dev/null)
-deb="$scratch/package/orvanta_${version}_amd64.deb"
-check "CPack makes orvanta_${version}_amd64.deb" '[ -f "$deb" ]'
+deb="$scratch/package/orvanta_${version}_$(dpkg --print-architecture).deb"
+check "CPack makes $(basename "$deb")" '[ -f "$deb" ]'
 contents=$(dpkg-deb -c "$deb" 2>/dev/null)
 for file in "${expected[@]}"; do
     check "the package holds /usr/$file" 'grep -q " \./usr/$file$" <<<"$contents"'
@@ -38,4 +49,9 @@ done
 fields=$(dpkg-deb -f "$deb" Package Version Depends 2>/dev/null)
 check "the package is orvanta $version" 'grep -qx "Package: orvanta" <<<"$fields" && grep -qx "Version: $version" <<<"$fields"'
 check "its dependencies come from the binaries" 'grep -q "libqt6widgets6" <<<"$fields" && grep -q "libc6" <<<"$fields" && grep -q "qt6-qpa-plugins" <<<"$fields"'
+# Everything lintian knows, pedantic and experimental tags included; the one
+# tag the package overrides is not shown.
+findings=$(lintian -EvIL +pedantic "$deb" 2>/dev/null)
+[ -z "$findings" ] || printf '%s\n' "$findings"
+check "lintian finds nothing" '[ -z "$findings" ]'
 exit "$failures"
