@@ -30,6 +30,6 @@ FUZZ_PACKAGES=(clang libclang-rt-dev)
 DISPLAY_TEST_PACKAGES=(xvfb xauth openbox x11-utils)
 # The Windows builds.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
-                  binutils-mingw-w64-i686 googletest libcli11-dev nsis)
+                  binutils-mingw-w64-i686 googletest libcli11-dev nsis zip)
 # wine32 runs the 32-bit build, where the machine's kernel runs 32-bit programs.
 WINE_PACKAGES=(wine64 wine32:i386 fonts-wine xvfb xauth)

@@ -1,6 +1,10 @@
 ; Orvanta's installer for 64-bit Windows: installs for the current user,
 ; without administrator rights, under the user's own programs folder.
-;   makensis -DVERSION=... -DSTAGE=folder -DOUTFILE=setup.exe installer.nsi
+;   makensis -DVERSION=... -DSTAGE=folder -DICON=orvanta.ico -DRUNNING_MUTEX=name
+;            -DOUTFILE=setup.exe installer.nsi
+; Neither installs nor uninstalls while Orvanta runs, since its files are in
+; use then: interactively it asks to close Orvanta first; silently (/S) it
+; changes nothing and ends with exit code 2.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -10,8 +14,8 @@ RequestExecutionLevel user
 
 Name "Orvanta ${VERSION}"
 OutFile "${OUTFILE}"
-Icon "${STAGE}\orvanta.ico"
-UninstallIcon "${STAGE}\orvanta.ico"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 InstallDir "$LOCALAPPDATA\Programs\Orvanta"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 VIProductVersion "${VERSION}"
@@ -21,6 +25,28 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "CompanyName" "The Orvanta developers"
 VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 the Orvanta developers"
+
+; A running Orvanta holds the named mutex RUNNING_MUTEX.
+!macro RefuseWhileOrvantaRuns
+    retry:
+        System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r0'
+        StrCmp $0 0 done
+        System::Call 'kernel32::CloseHandle(p r0)'
+        IfSilent stop
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Orvanta is running. Close it, then choose Retry." IDRETRY retry
+    stop:
+        SetErrorLevel 2
+        Quit
+    done:
+!macroend
+
+Function .onInit
+    !insertmacro RefuseWhileOrvantaRuns
+FunctionEnd
+
+Function un.onInit
+    !insertmacro RefuseWhileOrvantaRuns
+FunctionEnd
 
 Page license
 Page directory
@@ -36,6 +62,7 @@ Section "Orvanta"
     File "${STAGE}\orvanta-reduce.exe"
     File "${STAGE}\README.txt"
     File "${STAGE}\LICENSE.txt"
+    File "${STAGE}\THIRD-PARTY-NOTICES.txt"
     File "${STAGE}\flightplans.txt"
     WriteUninstaller "$INSTDIR\Uninstall.exe"
     CreateShortcut "$SMPROGRAMS\Orvanta.lnk" "$INSTDIR\Orvanta.exe" "" "$INSTDIR\Orvanta.exe" 0
@@ -58,6 +85,7 @@ Section "Uninstall"
     Delete "$INSTDIR\orvanta-reduce.exe"
     Delete "$INSTDIR\README.txt"
     Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
     Delete "$INSTDIR\flightplans.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"

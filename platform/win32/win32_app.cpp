@@ -1,15 +1,23 @@
 #include "win32_backend.h"
 
+#include "orvanta_version.h"
 #include "wide_text.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
+#include <memory>
 #include <set>
+#include <type_traits>
 
 namespace {
 
 HCURSOR g_cursorBeforeWait = nullptr;
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
+using OwnedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
 }  // namespace
 
@@ -96,6 +104,9 @@ int AfxWinMain(int, char*[])
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    // Held while the program runs: the installer and the uninstaller refuse
+    // to replace or remove files that are in use.
+    const OwnedHandle running(::CreateMutexW(nullptr, FALSE, Widen(ORVANTA_RUNNING_MUTEX).c_str()));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ::GetStartupInfoW(&startup);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs Orvanta with its installer under Wine, silently, as the current
 # user; checks the files, the Start-menu shortcut and the uninstall entry;
-# starts and closes the installed program; then uninstalls silently and
-# checks that nothing is left behind.
+# starts the installed program and, while it runs, checks that neither the
+# installer nor the uninstaller touches it; closes it, then uninstalls
+# silently and checks that nothing is left behind.
 #   installer_test.sh SETUP_EXE ROBOT_EXE VERSION
 set -u
 setup=$1 robot=$2 version=$3
@@ -22,20 +23,32 @@ folder=$(unix_path "$folder_windows")
 shortcut="$(unix_path "$(windows_variable APPDATA)")/Microsoft/Windows/Start Menu/Programs/Orvanta.lnk"
 
 "$wine" "$(windows_path "$setup")" /S
-for file in Orvanta.exe orvanta-reduce.exe README.txt LICENSE.txt flightplans.txt Uninstall.exe; do
+for file in Orvanta.exe orvanta-reduce.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt flightplans.txt Uninstall.exe; do
     check "installs $file under the user's programs folder" '[ -f "$folder/$file" ]'
 done
-check "README.txt has Windows line ends" 'head -1 "$folder/README.txt" | grep -q $'"'"'\r$'"'"
+check "README.txt is the user's guide, with Windows line ends" 'head -1 "$folder/README.txt" | grep -qx $'"'"'# Using Orvanta\r'"'"
+check "the notices name CLI11 and winpthreads" \
+    'grep -q "^CLI11" "$folder/THIRD-PARTY-NOTICES.txt" && grep -q "^winpthreads" "$folder/THIRD-PARTY-NOTICES.txt"'
 check "a Start-menu shortcut" '[ -f "$shortcut" ]'
 entry=$("$wine" reg query "$key" 2>/dev/null | tr -d '\r')
 check "an uninstall entry with name, version, publisher and icon" \
     'grep -q "DisplayName.*Orvanta$" <<<"$entry" && grep -q "DisplayVersion.*$version$" <<<"$entry" \
      && grep -q "Publisher.*The Orvanta developers" <<<"$entry" && grep -q "DisplayIcon.*Orvanta.exe,0" <<<"$entry"'
 
+# The uninstaller runs in place (_?=) so that its exit code is its own.
+setup_command="\"$(windows_path "$setup")\" /S"
+uninstall_command="\"$folder_windows\\Uninstall.exe\" /S _?=$folder_windows"
+touch -d @0 "$folder/Orvanta.exe"
 run=$(xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-    "$wine" explorer /desktop=Orvanta,1024x768 "$(windows_path "$robot")" --start-and-close "$folder_windows\\Orvanta.exe")
+    "$wine" explorer /desktop=Orvanta,1024x768 "$(windows_path "$robot")" --start-and-close "$folder_windows\\Orvanta.exe" \
+    "$setup_command" "$uninstall_command" | tr -d '\r')
 echo "$run"
-check "the installed Orvanta.exe starts and closes" 'tr -d "\r" <<<"$run" | grep -qx "robot: 0 checks failed"'
+check "the installed Orvanta.exe starts and closes" 'grep -qx "robot: 0 checks failed" <<<"$run"'
+check "while it runs, the installer refuses with exit code 2" 'grep -qxF "robot: $setup_command exited with 2" <<<"$run"'
+check "and leaves the installed program as it was" '[ "$(stat -c %Y "$folder/Orvanta.exe")" = 0 ]'
+check "while it runs, the uninstaller refuses with exit code 2" 'grep -qxF "robot: $uninstall_command exited with 2" <<<"$run"'
+check "and removes nothing" \
+    '[ -f "$folder/Orvanta.exe" ] && [ -f "$shortcut" ] && "$wine" reg query "$key" >/dev/null 2>&1'
 
 "$wine" "$folder_windows\\Uninstall.exe" /S
 # The uninstaller finishes from a copy of itself, after this call returns.

@@ -4,13 +4,16 @@
 // screen. Every check prints one line; the exit status is the number of
 // failed checks.
 //   robot.exe ORVANTA_EXE WORK_FOLDER EXPECTED_OUTPUT [PICTURE_FOLDER]
-//   robot.exe --start-and-close ORVANTA_EXE
+//   robot.exe --start-and-close ORVANTA_EXE [COMMAND_LINE...]
 // WORK_FOLDER holds flightplans.txt; EXPECTED_OUTPUT is what reducing it with
 // 50, EDDF and IFR must write. With PICTURE_FOLDER the robot also saves the
-// main window's screens there as BMP files.
+// main window's screens there as BMP files. --start-and-close runs each
+// COMMAND_LINE while Orvanta shows its window, printing its exit code as
+// "robot: COMMAND_LINE exited with N", before it closes Orvanta.
 #include "robot_screen.h"
 #include "robot_windows.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +27,18 @@ public:
     }
 
     // Only starts the program and ends it through Close, as a check that an
-    // installed copy works.
-    int StartAndClose()
+    // installed copy works, and runs the given commands while it runs.
+    int StartAndClose(const std::vector<std::wstring>& commandLines)
     {
         if (!Start())
             return 1;
         Check(WaitFor([&] { return ShowsScreen(m_main, kGrey, kWelcome); }), "the welcome screen shows on grey");
+        for (const std::wstring& commandLine : commandLines) {
+            if (const std::optional<DWORD> exitCode = RunToEnd(commandLine))
+                std::printf("robot: %s exited with %lu\n", Narrow(commandLine).c_str(), *exitCode);
+            else
+                Check(false, (Narrow(commandLine) + " starts and ends within a minute").c_str());
+        }
         ::PostMessageW(m_main, WM_COMMAND, 40003, 0);
         HWND box = WaitForDialog(m_process.dwProcessId, [](const std::string& title) { return title.empty(); });
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -54,6 +63,22 @@ public:
     }
 
 private:
+    // The exit code of the command, or nothing if it did not start or end.
+    static std::optional<DWORD> RunToEnd(std::wstring commandLine)
+    {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            return std::nullopt;
+        DWORD exitCode = STILL_ACTIVE;
+        const bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0
+                        && ::GetExitCodeProcess(process.hProcess, &exitCode);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+        return ended ? std::optional<DWORD>(exitCode) : std::nullopt;
+    }
+
     bool Start()
     {
         STARTUPINFOW startup{};
@@ -368,8 +393,8 @@ private:
 
 int wmain(int argc, wchar_t* argv[])
 {
-    if (argc == 3 && std::wstring(argv[1]) == L"--start-and-close")
-        return Robot(Narrow(argv[2]), {}, {}, {}).StartAndClose();
+    if (argc >= 3 && std::wstring(argv[1]) == L"--start-and-close")
+        return Robot(Narrow(argv[2]), {}, {}, {}).StartAndClose(std::vector<std::wstring>(argv + 3, argv + argc));
     if (argc < 4) {
         std::fprintf(stderr, "usage: robot ORVANTA_EXE WORK_FOLDER EXPECTED_OUTPUT [PICTURE_FOLDER]\n");
         return 2;

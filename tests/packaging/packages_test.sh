@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks the packages that scripts/package left in DIST: their checksums,
+# what each Windows zip holds, and the Debian package as lintian sees it.
+#   packages_test.sh DIST VERSION
+set -u
+dist=$1 version=$2
+failures=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+check() {
+    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
+}
+
+check "SHA256SUMS holds every package, and they match it" \
+    '(cd "$dist" && [ "$(wc -l <SHA256SUMS)" -eq 4 ] && sha256sum --quiet -c SHA256SUMS)'
+
+expected="README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt Orvanta.exe orvanta-reduce.exe flightplans.txt"
+for flavour in win64 win32; do
+    name=Orvanta-$version-$flavour
+    mkdir -p "$scratch/$flavour"
+    (cd "$scratch/$flavour" && cmake -E tar xf "$dist/$name.zip")
+    check "$name.zip holds exactly $expected" \
+        '[ "$(cd "$scratch/$flavour/$name" && ls | sort)" = "$(tr " " "\n" <<<"$expected" | sort)" ]'
+    check "its notices give the licences of CLI11 and winpthreads" \
+        'grep -q "^CLI11" "$scratch/$flavour/$name/THIRD-PARTY-NOTICES.txt" \
+         && grep -q "^winpthreads" "$scratch/$flavour/$name/THIRD-PARTY-NOTICES.txt" \
+         && grep -q "Redistributions in binary form" "$scratch/$flavour/$name/THIRD-PARTY-NOTICES.txt"'
+    check "its README is the user's guide, with Windows line ends" \
+        'head -1 "$scratch/$flavour/$name/README.txt" | grep -qx $'"'"'# Using Orvanta\r'"'"
+done
+
+deb=$(ls "$dist"/orvanta_"$version"_*.deb)
+findings=$(lintian -EvIL +pedantic "$deb" 2>/dev/null)
+[ -z "$findings" ] || printf '%s\n' "$findings"
+check "lintian finds nothing in $(basename "$deb")" '[ -z "$findings" ]'
+exit "$failures"
