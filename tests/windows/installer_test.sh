@@ -39,15 +39,22 @@ check "an uninstall entry with name, version, publisher and icon" \
 setup_command="\"$(windows_path "$setup")\" /S"
 uninstall_command="\"$folder_windows\\Uninstall.exe\" /S _?=$folder_windows"
 touch -d @0 "$folder/Orvanta.exe"
+# Without /S each asks to close Orvanta first; the robot answers Cancel.
+question="Orvanta is running. Close it, then choose Retry."
 run=$(xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
     "$wine" explorer /desktop=Orvanta,1024x768 "$(windows_path "$robot")" --start-and-close "$folder_windows\\Orvanta.exe" \
-    "$setup_command" "$uninstall_command" | tr -d '\r')
+    "$setup_command" "$uninstall_command" "cancel:${setup_command% /S}" "cancel:${uninstall_command/ \/S/}" | tr -d '\r')
 echo "$run"
 check "the installed Orvanta.exe starts and closes" 'grep -qx "robot: 0 checks failed" <<<"$run"'
-check "while it runs, the installer refuses with exit code 2" 'grep -qxF "robot: $setup_command exited with 2" <<<"$run"'
-check "and leaves the installed program as it was" '[ "$(stat -c %Y "$folder/Orvanta.exe")" = 0 ]'
-check "while it runs, the uninstaller refuses with exit code 2" 'grep -qxF "robot: $uninstall_command exited with 2" <<<"$run"'
-check "and removes nothing" \
+for command in "$setup_command" "$uninstall_command"; do
+    what=$([[ $command == *Uninstall* ]] && echo uninstaller || echo installer)
+    check "while it runs, the $what refuses silently with exit code 2" 'grep -qxF "robot: $command exited with 2" <<<"$run"'
+    check "and without /S asks to close Orvanta, then, cancelled, ends with exit code 2" \
+        'grep -qxF "robot: ${command/ \/S/} asked: $question" <<<"$run" \
+         && grep -qxF "robot: ${command/ \/S/} exited with 2" <<<"$run"'
+done
+check "the installer leaves the installed program as it was" '[ "$(stat -c %Y "$folder/Orvanta.exe")" = 0 ]'
+check "the uninstaller removes nothing" \
     '[ -f "$folder/Orvanta.exe" ] && [ -f "$shortcut" ] && "$wine" reg query "$key" >/dev/null 2>&1'
 
 "$wine" "$folder_windows\\Uninstall.exe" /S

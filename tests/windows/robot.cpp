@@ -9,7 +9,10 @@
 // 50, EDDF and IFR must write. With PICTURE_FOLDER the robot also saves the
 // main window's screens there as BMP files. --start-and-close runs each
 // COMMAND_LINE while Orvanta shows its window, printing its exit code as
-// "robot: COMMAND_LINE exited with N", before it closes Orvanta.
+// "robot: COMMAND_LINE exited with N", before it closes Orvanta. A command
+// line that begins with "cancel:" is expected to ask something first: the
+// robot prints the question as "robot: COMMAND_LINE asked: TEXT" and answers
+// Cancel.
 #include "robot_screen.h"
 #include "robot_windows.h"
 
@@ -33,11 +36,14 @@ public:
         if (!Start())
             return 1;
         Check(WaitFor([&] { return ShowsScreen(m_main, kGrey, kWelcome); }), "the welcome screen shows on grey");
-        for (const std::wstring& commandLine : commandLines) {
-            if (const std::optional<DWORD> exitCode = RunToEnd(commandLine))
+        for (const std::wstring& line : commandLines) {
+            const std::wstring cancelPrefix = L"cancel:";
+            const bool cancel = line.rfind(cancelPrefix, 0) == 0;
+            const std::wstring commandLine = cancel ? line.substr(cancelPrefix.size()) : line;
+            if (const std::optional<DWORD> exitCode = RunToEnd(commandLine, cancel))
                 std::printf("robot: %s exited with %lu\n", Narrow(commandLine).c_str(), *exitCode);
             else
-                Check(false, (Narrow(commandLine) + " starts and ends within a minute").c_str());
+                Check(false, Narrow(commandLine) + " starts and ends within a minute");
         }
         ::PostMessageW(m_main, WM_COMMAND, 40003, 0);
         HWND box = WaitForDialog(m_process.dwProcessId, [](const std::string& title) { return title.empty(); });
@@ -63,14 +69,26 @@ public:
     }
 
 private:
-    // The exit code of the command, or nothing if it did not start or end.
-    static std::optional<DWORD> RunToEnd(std::wstring commandLine)
+    // The exit code of the command, or nothing if it did not start or end;
+    // with `cancel`, its first question is printed and answered Cancel.
+    static std::optional<DWORD> RunToEnd(std::wstring commandLine, bool cancel)
     {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
         if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
             return std::nullopt;
+        if (cancel) {
+            if (HWND box = WaitForDialog(process.dwProcessId, [](const std::string&) { return true; })) {
+                std::string question;
+                for (HWND child : DescendantsOf(box)) {
+                    if (ClassOf(child) == "Static" && !TextOf(child).empty())
+                        question = TextOf(child);
+                }
+                std::printf("robot: %s asked: %s\n", Narrow(commandLine).c_str(), question.c_str());
+                ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+            }
+        }
         DWORD exitCode = STILL_ACTIVE;
         const bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0
                         && ::GetExitCodeProcess(process.hProcess, &exitCode);
