@@ -37,3 +37,13 @@ CWnd* AfxGetMainWnd()
 {
     return g_application ? g_application->m_pMainWnd : nullptr;
 }
+
+int AfxRunApp()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    if (!app->InitInstance())
+        return app->ExitInstance();
+    return app->Run();
+}

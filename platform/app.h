@@ -46,7 +46,9 @@ public:
     ~CWaitCursor();
 };
 
-// The backend's entry: starts the window system, calls InitInstance and runs
-// the message loop. The show command the process was started with becomes
-// m_nCmdShow.
+// The backend's entry: starts the window system, then AfxRunApp. The show
+// command the process was started with becomes m_nCmdShow.
 int AfxWinMain(int argc, char* argv[]);
+// The program's life once the window system runs: InitInstance, then the
+// message loop; returns the exit code.
+int AfxRunApp();

@@ -5,6 +5,24 @@
 #include "path_ellipsis.h"
 
 #include <string>
+#include <utility>
+
+BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName)
+{
+    if (m_font)
+        return FALSE;
+    m_font = NewPointFont(nPointSize, lpszFaceName);
+    return m_font != nullptr;
+}
+
+CDC::CDC() : m_context(NewContext()) {}
+
+CFont* CDC::SelectObject(CFont* font)
+{
+    if (font && font->GetObject())
+        UseFont(*font->GetObject());
+    return std::exchange(m_selected, font);
+}
 
 int CDC::DrawText(LPCTSTR text, const RECT& rect, UINT format)
 {

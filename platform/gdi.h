@@ -9,28 +9,40 @@ class CWnd;
 struct FontObject;
 struct DeviceContext;
 
+// Each backend says what its fonts and contexts are, and how they are let go.
+struct FontObjectDeleter {
+    void operator()(FontObject* font) const;
+};
+struct DeviceContextDeleter {
+    void operator()(DeviceContext* context) const;
+};
+using FontObjectPtr = std::unique_ptr<FontObject, FontObjectDeleter>;
+
 class CFont {
 public:
-    CFont();
+    CFont() = default;
     CFont(const CFont&) = delete;
     CFont& operator=(const CFont&) = delete;
-    ~CFont();
 
-    // pointSize in tenths of a point, converted at the screen's logical resolution.
+    // pointSize in tenths of a point, converted at the screen's logical
+    // resolution. A CFont holds one font for its life, as in MFC.
     BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName);
 
     FontObject* GetObject() const { return m_font.get(); }
-    void Attach(std::unique_ptr<FontObject> font);
+    void Attach(FontObjectPtr font) { m_font = std::move(font); }
 
 private:
-    std::unique_ptr<FontObject> m_font;
+    // The backend's font of that size and face, or null.
+    static FontObjectPtr NewPointFont(int tenthsOfPoint, LPCTSTR faceName);
+
+    FontObjectPtr m_font;
 };
 
 class CDC {
 public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
-    virtual ~CDC();
+    virtual ~CDC() = default;
 
     // Fills the rectangle and makes the colour the text background colour.
     void FillSolidRect(const RECT& rect, COLORREF color);
@@ -50,7 +62,17 @@ protected:
     CDC();
     // How wide the text is painted in the selected font, in pixels.
     int TextWidth(LPCTSTR text) const;
-    std::unique_ptr<DeviceContext> m_context;
+    const FontObject* SelectedFont() const { return m_selected ? m_selected->GetObject() : nullptr; }
+
+    std::unique_ptr<DeviceContext, DeviceContextDeleter> m_context;
+    CFont m_defaultFont;  // the context's own font, selected before any other
+    CFont* m_selected = &m_defaultFont;
+
+private:
+    // A fresh backend context that draws nowhere yet.
+    static std::unique_ptr<DeviceContext, DeviceContextDeleter> NewContext();
+    // Makes the backend draw later text in the font.
+    void UseFont(const FontObject& font);
 };
 
 // The device context of one WM_PAINT: valid only inside the paint handler.

@@ -2,15 +2,61 @@
 // message maps, and the frame window's defaults.
 #include "window.h"
 
+#include "app.h"
 #include "handler_guard.h"
 #include "modal_loop.h"
 
+#include <algorithm>
+
 const CRect CFrameWnd::rectDefault(0, 0, 0, 0);
+
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle)
+{
+    CREATESTRUCT cs{};
+    cs.lpszClass = lpszClassName;
+    cs.lpszName = lpszWindowName;
+    cs.style = static_cast<decltype(cs.style)>(dwStyle);
+    cs.dwExStyle = dwExStyle;
+    // rectDefault leaves the place and the size to the window system.
+    const bool useDefault = CRect(rect.left, rect.top, rect.right, rect.bottom) == rectDefault;
+    cs.x = useDefault ? CW_USEDEFAULT : static_cast<int>(rect.left);
+    cs.y = useDefault ? CW_USEDEFAULT : static_cast<int>(rect.top);
+    cs.cx = useDefault ? CW_USEDEFAULT : static_cast<int>(rect.right - rect.left);
+    cs.cy = useDefault ? CW_USEDEFAULT : static_cast<int>(rect.bottom - rect.top);
+    // Only menus named by number are in the resource script.
+    const UINT menuId = lpszMenuName && IS_INTRESOURCE(lpszMenuName)
+                            ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszMenuName))
+                            : 0;
+    return CreateTopLevel(cs, pParentWnd, menuId);
+}
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text)
 {
     if (CWnd* item = GetDlgItem(id))
         item->SetWindowText(text);
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* parent)
+{
+    return parent ? parent : AfxGetMainWnd();
+}
+
+int CWnd::GetWindowText(std::string& text, int maxCount) const
+{
+    // A window's text ends at its first NUL, as C strings do; the limit is
+    // counted in characters, so that no character is cut in half.
+    const std::string full = WindowText();
+    const std::size_t length = std::min(full.find('\0'), full.size());
+    std::size_t end = 0;
+    int count = 0;
+    for (; end < length && count < maxCount - 1; ++count) {
+        do
+            ++end;
+        while (end < length && (static_cast<unsigned char>(full[end]) & 0xC0) == 0x80);
+    }
+    text = full.substr(0, end);
+    return count;
 }
 
 LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam)

@@ -18,6 +18,8 @@ struct CREATESTRUCT {
     DWORD dwExStyle;
     int x, y, cx, cy;
 };
+// A place or size left to the window system.
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 #endif
 
 class CWnd : public CCmdTarget {
@@ -48,6 +50,10 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+    // The window that owns a dialog opened for `parent`: the parent itself,
+    // or the main window when there is none.
+    static CWnd* GetSafeOwner(CWnd* parent = nullptr);
+
     // The backend's state of this window, or null before it is created and
     // after it is destroyed.
     WindowPeer* GetPeer() const { return m_peer.get(); }
@@ -69,8 +75,9 @@ protected:
 private:
     // The backend's message box, shown modally.
     int RunMessageBox(LPCTSTR text, LPCTSTR caption, UINT type);
+    // The window's whole text, as the backend holds it.
+    std::string WindowText() const;
 
-private:
     // Where a backend's window procedure hands the window its messages.
     friend LRESULT AfxCallWndProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 

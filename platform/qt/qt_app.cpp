@@ -152,6 +152,14 @@ const ResourceScript& AfxGetResourceScript()
     return script;
 }
 
+void AfxSetUpApplication()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Titles are shown exactly as given, as on Windows: without this, Qt's X11
+    // platform shows the application's name in place of an empty one.
+    QGuiApplication::setApplicationDisplayName(QString(""));
+}
+
 int AfxWinMain(int argc, char* argv[])
 {
     if (!HasDisplay()) {
@@ -166,12 +174,6 @@ int AfxWinMain(int argc, char* argv[])
     qInstallMessageHandler(ReportMissingDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(nullptr);
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return 1;
-    if (!app->InitInstance())
-        return app->ExitInstance();
-    return app->Run();
+    AfxSetUpApplication();
+    return AfxRunApp();
 }

@@ -46,8 +46,6 @@ struct CursorObject {
 struct DeviceContext {
     QPainter* painter = nullptr;  // null outside a paint: drawing then does nothing
     COLORREF background = RGB(255, 255, 255);
-    CFont defaultFont;
-    CFont* selected = nullptr;
 };
 
 // The program's resource script, read once from the executable.
@@ -74,6 +72,10 @@ QWidget* OwnerWidget(CWnd* parent);
 // the window, after showing; this is called again until then, and gives up
 // when the window has been resized by other means.
 void FitRequestedFrame(QWidget* widget, WindowPeer& peer);
+
+// Makes the running QApplication behave as the program's window system:
+// windows stay until the program closes them, and titles show as given.
+void AfxSetUpApplication();
 
 // Ends CWinApp::Run's message loop, if it is running.
 void AfxEndMessageLoop();

@@ -193,9 +193,6 @@ INT_PTR CFileDialog::RunModal()
 
 int CWnd::RunMessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
 {
-    // Titles are shown exactly as given, as on Windows: without this, Qt's X11
-    // platform shows the application's name in place of an empty one.
-    QGuiApplication::setApplicationDisplayName(QString(""));
     QMessageBox box(GetPeer() ? GetPeer()->widget.data() : OwnerWidget(nullptr));
     box.setWindowTitle(ToQString(caption));
     box.setText(ToQString(text));

@@ -20,30 +20,27 @@ int PointSizeToPixels(int tenthsOfPoint)
     return std::max(1, qRound(tenthsOfPoint * dotsPerInch / 720.0));
 }
 
-CFont::CFont() = default;
-CFont::~CFont() = default;
-
-BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName)
+void FontObjectDeleter::operator()(FontObject* font) const
 {
-    if (m_font)
-        return FALSE;
-    QFont font(ToQString(lpszFaceName));
-    font.setPixelSize(PointSizeToPixels(nPointSize));
-    m_font = std::make_unique<FontObject>(FontObject{font});
-    return TRUE;
+    delete font;
 }
 
-void CFont::Attach(std::unique_ptr<FontObject> font)
+void DeviceContextDeleter::operator()(DeviceContext* context) const
 {
-    m_font = std::move(font);
+    delete context;
 }
 
-CDC::CDC() : m_context(std::make_unique<DeviceContext>())
+FontObjectPtr CFont::NewPointFont(int tenthsOfPoint, LPCTSTR faceName)
 {
-    m_context->selected = &m_context->defaultFont;
+    QFont font(ToQString(faceName));
+    font.setPixelSize(PointSizeToPixels(tenthsOfPoint));
+    return FontObjectPtr(new FontObject{font});
 }
 
-CDC::~CDC() = default;
+std::unique_ptr<DeviceContext, DeviceContextDeleter> CDC::NewContext()
+{
+    return std::unique_ptr<DeviceContext, DeviceContextDeleter>(new DeviceContext);
+}
 
 void CDC::FillSolidRect(const RECT& rect, COLORREF color)
 {
@@ -63,7 +60,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text)
     QPainter* painter = m_context->painter;
     if (!painter)
         return FALSE;
-    const FontObject* font = m_context->selected ? m_context->selected->GetObject() : nullptr;
+    const FontObject* font = SelectedFont();
     painter->setFont(font ? font->font : QFont());
     const QFontMetrics metrics(painter->font(), painter->device());
     const QString string = ToQString(text);
@@ -76,16 +73,14 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text)
 
 int CDC::TextWidth(LPCTSTR text) const
 {
-    const FontObject* font = m_context->selected ? m_context->selected->GetObject() : nullptr;
+    const FontObject* font = SelectedFont();
     const QPainter* painter = m_context->painter;
     const QFontMetrics metrics(font ? font->font : QFont(), painter ? painter->device() : nullptr);
     return metrics.horizontalAdvance(ToQString(text));
 }
 
-CFont* CDC::SelectObject(CFont* font)
-{
-    return std::exchange(m_context->selected, font);
-}
+// The painter takes the selected font when text is drawn.
+void CDC::UseFont(const FontObject&) {}
 
 CPaintDC::CPaintDC(CWnd* wnd)
 {
@@ -94,5 +89,5 @@ CPaintDC::CPaintDC(CWnd* wnd)
         return;
     m_context->painter = peer->painter;
     const QWidget* surface = peer->Client();
-    m_context->defaultFont.Attach(std::make_unique<FontObject>(FontObject{surface ? surface->font() : QFont()}));
+    m_defaultFont.Attach(FontObjectPtr(new FontObject{surface ? surface->font() : QFont()}));
 }

@@ -164,9 +164,8 @@ bool SendCommand(const QWidget* widget, UINT id)
 
 QWidget* OwnerWidget(CWnd* parent)
 {
-    if (!parent)
-        parent = AfxGetMainWnd();
-    return parent && parent->GetPeer() ? parent->GetPeer()->widget.data() : nullptr;
+    CWnd* owner = CWnd::GetSafeOwner(parent);
+    return owner && owner->GetPeer() ? owner->GetPeer()->widget.data() : nullptr;
 }
 
 void FitRequestedFrame(QWidget* widget, WindowPeer& peer)
@@ -284,26 +283,19 @@ void CWnd::SetWindowText(LPCTSTR text)
         widget->setWindowTitle(ToQString(text));
 }
 
-int CWnd::GetWindowText(std::string& text, int maxCount) const
+std::string CWnd::WindowText() const
 {
     QWidget* widget = m_peer ? m_peer->widget.data() : nullptr;
-    QString full;
+    QString text;
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        full = edit->text();
+        text = edit->text();
     else if (auto* button = qobject_cast<QPushButton*>(widget))
-        full = button->text();
+        text = button->text();
     else if (auto* label = qobject_cast<QLabel*>(widget))
-        full = label->text();
+        text = label->text();
     else if (widget)
-        full = widget->windowTitle();
-    // A window's text ends at its first NUL, as C strings do; the limit is
-    // counted in characters, so that no character is cut in half.
-    if (const qsizetype nul = full.indexOf(QChar(u'\0')); nul >= 0)
-        full.truncate(nul);
-    const std::u32string characters = full.toStdU32String();
-    const auto count = std::min<std::size_t>(characters.size(), static_cast<std::size_t>(std::max(0, maxCount - 1)));
-    text = QString::fromStdU32String(characters.substr(0, count)).toStdString();
-    return static_cast<int>(count);
+        text = widget->windowTitle();
+    return text.toStdString();
 }
 
 CWnd* CWnd::GetDlgItem(int id) const
@@ -383,32 +375,16 @@ BOOL CWnd::CreateTopLevel(CREATESTRUCT& cs, CWnd* parent, UINT menuId)
         if (const auto menu = menus.find(static_cast<int>(menuId)); menu != menus.end())
             AddMenuItems(frame->menuBar(), frame, menu->second.items);
     }
-    frame->move(cs.x, cs.y);
-    frame->resize(cs.cx, cs.cy);
+    // Qt has no default place or size of its own to ask for.
+    const QRect requested = cs.cx == CW_USEDEFAULT ? QRect(0, 0, 640, 480) : QRect(cs.x, cs.y, cs.cx, cs.cy);
+    frame->move(requested.topLeft());
+    frame->resize(requested.size());
 
     auto peer = std::make_unique<WindowPeer>();
     peer->widget = frame;
     peer->paintSurface = client;
-    peer->requestedFrame = QRect(cs.x, cs.y, cs.cx, cs.cy);
+    peer->requestedFrame = requested;
     peer->style = cs.style;
     AttachPeer(std::move(peer));
     return TRUE;
-}
-
-BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle)
-{
-    const bool useDefault = CRect(rect.left, rect.top, rect.right, rect.bottom) == rectDefault;
-    CREATESTRUCT cs{lpszClassName,
-                    lpszWindowName,
-                    dwStyle,
-                    dwExStyle,
-                    rect.left,
-                    rect.top,
-                    useDefault ? 640 : rect.right - rect.left,
-                    useDefault ? 480 : rect.bottom - rect.top};
-    const UINT menuId = lpszMenuName && IS_INTRESOURCE(lpszMenuName)
-                            ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszMenuName))
-                            : 0;
-    return CreateTopLevel(cs, pParentWnd, menuId);
 }

@@ -38,9 +38,8 @@ HINSTANCE AfxGetInstanceHandle()
 
 HWND OwnerWindow(CWnd* parent)
 {
-    if (!parent)
-        parent = AfxGetMainWnd();
-    return parent && parent->GetPeer() ? parent->GetPeer()->hwnd : nullptr;
+    CWnd* owner = CWnd::GetSafeOwner(parent);
+    return owner && owner->GetPeer() ? owner->GetPeer()->hwnd : nullptr;
 }
 
 int CWinApp::Run()
@@ -101,21 +100,16 @@ CWaitCursor::~CWaitCursor()
 
 int AfxWinMain(int, char*[])
 {
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return 1;
     // Held while the program runs: the installer and the uninstaller refuse
     // to replace or remove files that are in use.
     const OwnedHandle running(::CreateMutexW(nullptr, FALSE, Widen(ORVANTA_RUNNING_MUTEX).c_str()));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ::GetStartupInfoW(&startup);
-    if (startup.dwFlags & STARTF_USESHOWWINDOW)
+    if (CWinApp* app = AfxGetApp(); app && (startup.dwFlags & STARTF_USESHOWWINDOW))
         app->m_nCmdShow = startup.wShowWindow;
     // Visual styles for the dialogs' controls, as the manifest asks for.
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
-    if (!app->InitInstance())
-        return app->ExitInstance();
-    return app->Run();
+    return AfxRunApp();
 }

@@ -51,8 +51,6 @@ struct DeviceContext {
     HWND paintedWindow = nullptr;  // set between BeginPaint and EndPaint
     HGDIOBJ originalFont = nullptr;  // the font selected when painting began
     PAINTSTRUCT paint{};
-    CFont defaultFont;  // the context's own font, selected before any other
-    CFont* selected = nullptr;
 };
 
 HINSTANCE AfxGetInstanceHandle();

@@ -20,37 +20,32 @@ private:
 
 }  // namespace
 
-CFont::CFont() = default;
-CFont::~CFont() = default;
-
-BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName)
+void FontObjectDeleter::operator()(FontObject* font) const
 {
-    if (m_font)
-        return FALSE;
+    delete font;
+}
+
+void DeviceContextDeleter::operator()(DeviceContext* context) const
+{
+    delete context;
+}
+
+FontObjectPtr CFont::NewPointFont(int tenthsOfPoint, LPCTSTR faceName)
+{
     LOGFONTW description{};
     // Tenths of a point at the screen's logical resolution, rounded down as MFC does.
-    description.lfHeight = -(::GetDeviceCaps(ScreenDC().Get(), LOGPIXELSY) * nPointSize / 720);
+    description.lfHeight = -(::GetDeviceCaps(ScreenDC().Get(), LOGPIXELSY) * tenthsOfPoint / 720);
     description.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring face = Widen(lpszFaceName);
+    const std::wstring face = Widen(faceName);
     std::wcsncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     HFONT font = ::CreateFontIndirectW(&description);
-    if (!font)
-        return FALSE;
-    m_font = std::make_unique<FontObject>(font, true);
-    return TRUE;
+    return font ? FontObjectPtr(new FontObject(font, true)) : nullptr;
 }
 
-void CFont::Attach(std::unique_ptr<FontObject> font)
+std::unique_ptr<DeviceContext, DeviceContextDeleter> CDC::NewContext()
 {
-    m_font = std::move(font);
+    return std::unique_ptr<DeviceContext, DeviceContextDeleter>(new DeviceContext);
 }
-
-CDC::CDC() : m_context(std::make_unique<DeviceContext>())
-{
-    m_context->selected = &m_context->defaultFont;
-}
-
-CDC::~CDC() = default;
 
 void CDC::FillSolidRect(const RECT& rect, COLORREF color)
 {
@@ -82,11 +77,10 @@ int CDC::TextWidth(LPCTSTR text) const
     return size.cx;
 }
 
-CFont* CDC::SelectObject(CFont* font)
+void CDC::UseFont(const FontObject& font)
 {
-    if (m_context->dc && font && font->GetObject())
-        ::SelectObject(m_context->dc, font->GetObject()->font);
-    return std::exchange(m_context->selected, font);
+    if (m_context->dc)
+        ::SelectObject(m_context->dc, font.font);
 }
 
 CPaintDC::CPaintDC(CWnd* wnd)
@@ -98,5 +92,5 @@ CPaintDC::CPaintDC(CWnd* wnd)
     m_context->paintedWindow = peer->hwnd;
     auto ownFont = static_cast<HFONT>(::GetCurrentObject(m_context->dc, OBJ_FONT));
     m_context->originalFont = ownFont;
-    m_context->defaultFont.Attach(std::make_unique<FontObject>(ownFont, false));
+    m_defaultFont.Attach(FontObjectPtr(new FontObject(ownFont, false)));
 }

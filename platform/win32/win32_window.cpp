@@ -118,18 +118,9 @@ void CWnd::SetWindowText(LPCTSTR text)
         ::SetWindowTextW(m_peer->hwnd, Widen(text).c_str());
 }
 
-int CWnd::GetWindowText(std::string& text, int maxCount) const
+std::string CWnd::WindowText() const
 {
-    std::wstring full = m_peer ? WindowTextOf(m_peer->hwnd) : std::wstring();
-    // Counted in characters, so that no character is cut in half: a
-    // surrogate pair is one.
-    std::size_t end = 0;
-    int count = 0;
-    for (; end < full.size() && count < maxCount - 1; ++count)
-        end += IS_HIGH_SURROGATE(full[end]) && end + 1 < full.size() && IS_LOW_SURROGATE(full[end + 1]) ? 2 : 1;
-    full.resize(end);
-    text = Narrow(full);
-    return count;
+    return m_peer ? Narrow(WindowTextOf(m_peer->hwnd)) : std::string();
 }
 
 int CWnd::RunMessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
@@ -215,23 +206,4 @@ BOOL CWnd::CreateTopLevel(CREATESTRUCT& cs, CWnd* parent, UINT menuId)
     if (!hwnd && menu)
         ::DestroyMenu(menu);
     return hwnd != nullptr;
-}
-
-BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle)
-{
-    const bool useDefault = CRect(rect.left, rect.top, rect.right, rect.bottom) == rectDefault;
-    CREATESTRUCT cs{};
-    cs.lpszClass = lpszClassName;
-    cs.lpszName = lpszWindowName;
-    cs.style = static_cast<LONG>(dwStyle);
-    cs.dwExStyle = dwExStyle;
-    cs.x = useDefault ? CW_USEDEFAULT : static_cast<int>(rect.left);
-    cs.y = useDefault ? CW_USEDEFAULT : static_cast<int>(rect.top);
-    cs.cx = useDefault ? CW_USEDEFAULT : static_cast<int>(rect.right - rect.left);
-    cs.cy = useDefault ? CW_USEDEFAULT : static_cast<int>(rect.bottom - rect.top);
-    const UINT menuId = lpszMenuName && IS_INTRESOURCE(lpszMenuName)
-                            ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszMenuName))
-                            : 0;
-    return CreateTopLevel(cs, pParentWnd, menuId);
 }

@@ -128,6 +128,7 @@ std::function<bool(QWidget*)> ModalOfType()
 inline void StartProgram()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    AfxSetUpApplication();
     g_screen = SCREEN_WELCOME;
     g_inputPath.clear();
     g_outputFileName.clear();
