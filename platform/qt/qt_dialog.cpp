@@ -38,12 +38,28 @@ public:
 };
 
 // A single-selection list box as the dialog template means it: once an entry
-// is selected, no click or key leaves the list without one.
+// is selected, no click or key leaves the list without one. A list too low
+// for two entries shows exactly one, as the Windows list box does, where Qt
+// would show a sliver of the next.
 class ListBoxWidget : public QListWidget {
 public:
     using QListWidget::QListWidget;
 
 protected:
+    // Called when entries are added.
+    void rowsInserted(const QModelIndex& parent, int start, int end) override
+    {
+        QListWidget::rowsInserted(parent, start, end);
+        FitEntriesToView();
+    }
+
+    // Called when the dialog lays the list out.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QListWidget::resizeEvent(event);
+        FitEntriesToView();
+    }
+
     // Called for each click and key that would change the selection.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
     {
@@ -51,6 +67,15 @@ protected:
         if (index.isValid() && (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
             return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
         return flags;
+    }
+
+private:
+    void FitEntriesToView()
+    {
+        const QSize view = viewport()->size();
+        const bool oneLine = view.height() < 2 * fontMetrics().height();
+        for (int row = 0; row < count(); ++row)
+            item(row)->setSizeHint(oneLine ? view : QSize());
     }
 };
 

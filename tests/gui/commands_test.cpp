@@ -323,6 +323,30 @@ private slots:
         QCOMPARE(dialog.DoModal(), static_cast<INT_PTR>(IDCANCEL));
     }
 
+    // The type list is one line high: it shows the selected entry whole and
+    // nothing of the others, also after the arrow keys step through them.
+    void typeListShowsExactlyOneEntry()
+    {
+        CParameterDlg dialog;
+        WhenModal(TitledModal("Parameter"), [&](QWidget* modal) {
+            auto* type = Control<QListWidget>(modal, IDC_TYPE_LIST);
+            type->setFocus();
+            for (int entry = 0; entry < type->count(); ++entry) {
+                if (entry > 0)
+                    QTest::keyClick(type, Qt::Key_Down);
+                for (int other = 0; other < type->count(); ++other) {
+                    const QRect shown = type->visualItemRect(type->item(other)).intersected(type->viewport()->rect());
+                    if (other == entry)
+                        QCOMPARE(shown, type->viewport()->rect());
+                    else
+                        QVERIFY2(shown.isEmpty(), qPrintable(QString("entry %1 shows beside %2").arg(other).arg(entry)));
+                }
+            }
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.DoModal(), static_cast<INT_PTR>(IDCANCEL));
+    }
+
     void textsEndAtAPastedNul()
     {
         WhenModal(ModalOfType<QFileDialog>(), [&](QWidget* modal) {
