@@ -2,6 +2,7 @@
 
 #include "handler_guard.h"
 #include "modal_loop.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -98,6 +100,34 @@ private:
     int m_baseY;
 };
 
+RECT ToRect(const QRect& rect)
+{
+    return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+// Where a dialog goes: centred over its owner, or over the work area when it
+// has none, on the owner's screen without its panels. Its frame is not known
+// before it shows, so it is taken to be as wide as the owner's.
+void CenterOverOwner(QDialog& dialog)
+{
+    const QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect workArea = screen->availableGeometry();
+    QMargins frame;
+    if (owner) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    const QSize size = dialog.size().grownBy(frame);
+    const RECT placed = CentredWithin(ToRect(owner ? owner->frameGeometry() : workArea), size.width(), size.height(),
+                                      ToRect(workArea));
+    dialog.move(placed.left, placed.top);
+}
+
 QWidget* CreateControl(const DialogControlResource& control, QWidget* dialog)
 {
     const QString text = ToQString(control.text.c_str());
@@ -176,6 +206,7 @@ INT_PTR CDialog::RunModal()
     }
     AttachPeer(std::move(peer));
 
+    CenterOverOwner(dialog);
     if (OnInitDialog() && firstTabStop)
         firstTabStop->setFocus();
     const int result = GetPeer() ? dialog.exec() : IDCANCEL;

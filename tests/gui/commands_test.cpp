@@ -290,18 +290,45 @@ private slots:
             QTest::mouseClick(bar, Qt::LeftButton, {}, down.center());
             QCOMPARE(type->itemAt(2, 2)->text(), QString("IFR"));
 
-            // Centred over the main window, sized from its template in dialog units.
-            const QPoint offCentre = modal->frameGeometry().center() - MainWidget()->frameGeometry().center();
-            QVERIFY(offCentre.manhattanLength() <= 2);
-            const QFontMetrics metrics(modal->font());
-            const int baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-            QCOMPARE(modal->width(), (185 * baseX + 2) / 4);
-            QCOMPARE(ok->x(), (35 * baseX + 2) / 4);
-            QCOMPARE(ok->y(), (92 * metrics.height() + 4) / 8);
+            // Sized from its template in dialog units. The template's font is
+            // DejaVu Sans at 11 px here: its 52 letters are 353 px wide, a line
+            // 13 px high, so a unit across is (353 / 26 + 1) / 2 = 7 quarter
+            // pixels and a unit down 13 eighths. 185 x 131 units make
+            // 324 x 213 px; OK at 35, 92 and 50 x 14 units is at 61, 150 and
+            // 88 x 23 px.
+            QCOMPARE(modal->size(), QSize(324, 213));
+            QCOMPARE(ok->geometry(), QRect(61, 150, 88, 23));
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         result = dialog.DoModal();
         QCOMPARE(result, static_cast<INT_PTR>(IDCANCEL));
+    }
+
+    // The dialog's frame (328 x 217 px with the offscreen platform's 2 px
+    // border) is centred over the main window's 800 x 600 frame, and moved
+    // into the 800 x 800 screen where that would leave it.
+    void parameterDialogIsCentredOverItsOwner()
+    {
+        const struct {
+            QPoint owner;
+            QPoint dialog;
+        } cases[] = {
+            // (0 + 800 - 328) / 2 = 236 across, (0 + 600 - 217) / 2 = 191 down.
+            {{0, 0}, {236, 191}},
+            // (-300 + 500 - 328) / 2 = -64 across and (450 + 1050 - 217) / 2 =
+            // 641 down would leave the screen: the frame stops at its left
+            // edge, and 800 - 217 = 583 down.
+            {{-300, 450}, {0, 583}},
+        };
+        for (const auto& test : cases) {
+            MainWidget()->move(test.owner);
+            CParameterDlg dialog;
+            WhenModal(TitledModal("Parameter"), [&](QWidget* modal) {
+                QCOMPARE(modal->frameGeometry().topLeft(), test.dialog);
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            QCOMPARE(dialog.DoModal(), static_cast<INT_PTR>(IDCANCEL));
+        }
     }
 
     void typeListAlwaysKeepsAnEntrySelected()
