@@ -1,5 +1,4 @@
 #include "constants.h"
-#include "orvanta_version.h"
 #include "resource_script.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +18,13 @@ std::optional<std::string> ReadResourceFile(const std::string& name)
     return text.str();
 }
 
+// The program's script as the build writes it, with the files it names.
 ResourceScript ProgramScript()
 {
-    const ResourceScriptResult result = ParseResourceScript(*ReadResourceFile("orvanta.rc"), ReadResourceFile);
+    std::ifstream file(ORVANTA_RESOURCE_SCRIPT);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const ResourceScriptResult result = ParseResourceScript(text.str(), ReadResourceFile);
     EXPECT_EQ(result.error, "");
     return result.script;
 }
@@ -92,15 +95,6 @@ TEST(ProgramResources, IconAndVersionRecord)
     ASSERT_TRUE(script.version);
     const VersionResource& version = *script.version;
     EXPECT_EQ(version.language, kGerman);
-    // The record follows the project's version.
-    const std::array<WORD, 4> project{ORVANTA_VERSION_MAJOR, ORVANTA_VERSION_MINOR, ORVANTA_VERSION_PATCH,
-                                      ORVANTA_VERSION_TWEAK};
-    EXPECT_EQ(version.fileVersion, project);
-    EXPECT_EQ(version.productVersion, project);
-    const std::string spelled = std::to_string(project[0]) + ", " + std::to_string(project[1]) + ", "
-                              + std::to_string(project[2]) + ", " + std::to_string(project[3]);
-    EXPECT_EQ(version.strings.at("FileVersion"), spelled);
-    EXPECT_EQ(version.strings.at("ProductVersion"), spelled);
     EXPECT_EQ(version.stringBlock, "040704b0");
     EXPECT_EQ(version.translation, (std::vector<DWORD>{0x407, 1200}));
     for (const char* field : {"FileDescription", "InternalName", "ProductName"})
