@@ -144,7 +144,7 @@ const ResourceScript& AfxGetResourceScript()
             std::fprintf(stderr, "The program's resource script is missing.\n");
             return ResourceScript{};
         }
-        ResourceScriptResult result = ParseResourceScript(*text, ReadResourceFile);
+        ResourceScriptResult result = ParseResourceScript(kResourceScript, *text, ReadResourceFile);
         if (!result.error.empty())
             std::fprintf(stderr, "The program's resource script cannot be read: %s\n", result.error.c_str());
         return std::move(result.script);

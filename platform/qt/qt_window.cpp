@@ -74,17 +74,6 @@ protected:
 void AddMenuItems(QWidget* menu, QWidget* frame, const std::vector<MenuItemResource>& items)
 {
     for (const MenuItemResource& item : items) {
-        if (item.separator) {
-            if (auto* popup = qobject_cast<QMenu*>(menu))
-                popup->addSeparator();
-            continue;
-        }
-        if (item.IsPopup()) {
-            auto* popup = new QMenu(ToQString(item.text.c_str()), menu);
-            AddMenuItems(popup, frame, item.popup);
-            menu->addAction(popup->menuAction());
-            continue;
-        }
         auto* action = new QAction(ToQString(item.text.c_str()), menu);
         action->setData(item.id);
         QObject::connect(action, &QAction::triggered, frame, [frame, id = item.id] { SendCommand(frame, id); });

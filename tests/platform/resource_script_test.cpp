@@ -24,7 +24,7 @@ ResourceScript ProgramScript()
     std::ifstream file(ORVANTA_RESOURCE_SCRIPT);
     std::ostringstream text;
     text << file.rdbuf();
-    const ResourceScriptResult result = ParseResourceScript(text.str(), ReadResourceFile);
+    const ResourceScriptResult result = ParseResourceScript("orvanta.rc", text.str(), ReadResourceFile);
     EXPECT_EQ(result.error, "");
     return result.script;
 }
@@ -42,7 +42,6 @@ TEST(ProgramResources, MenuHasTheThreePlainCommands)
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(menu.items[i].text, expected[i].first);
         EXPECT_EQ(menu.items[i].id, expected[i].second);
-        EXPECT_FALSE(menu.items[i].IsPopup());
     }
 }
 
@@ -102,61 +101,61 @@ TEST(ProgramResources, IconAndVersionRecord)
     EXPECT_EQ(version.strings.at("OriginalFilename"), "Orvanta.exe");
 }
 
-TEST(ResourceScriptReader, ReadsTheSyntaxVariantsOfOtherScripts)
+ResourceScriptResult Parse(const char* text)
 {
-    const std::string text = R"(
-        #define IDM_FILE 200 /* a comment */
-        1 MENU
-        {
-            POPUP "&File"
-            {
-                MENUITEM "&Open", IDM_FILE, GRAYED
-                MENUITEM SEPARATOR
-                MENUITEM "Say ""hi""", (IDM_FILE + 1)
-            }
-        }
-        2 DIALOGEX 10, 20, 100, 50
-        STYLE WS_POPUP | WS_CAPTION
-        CAPTION "Two"
-        FONT 9, "Segoe UI", 400, 0, 0x1
-        BEGIN
-            EDITTEXT 7, 1, 2, 3, 4, ES_AUTOHSCROLL | NOT WS_BORDER
-            CONTROL "Custom", 8, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 5, 6, 7, 8, WS_EX_CLIENTEDGE
-        END
-    )";
-    const ResourceScriptResult result = ParseResourceScript(text, [](const std::string&) { return std::nullopt; });
-    ASSERT_EQ(result.error, "");
-    const MenuItemResource& popup = result.script.menus.at(1).items.at(0);
-    EXPECT_EQ(popup.text, "&File");
-    ASSERT_EQ(popup.popup.size(), 3u);
-    EXPECT_EQ(popup.popup[0].id, 200u);
-    EXPECT_TRUE(popup.popup[1].separator);
-    EXPECT_EQ(popup.popup[2].text, "Say \"hi\"");
-    EXPECT_EQ(popup.popup[2].id, 201u);
-
-    const DialogResource& dialog = result.script.dialogs.at(2);
-    EXPECT_EQ(dialog.fontFace, "Segoe UI");
-    EXPECT_EQ(dialog.controls.at(0).style, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | WS_TABSTOP);
-    EXPECT_EQ(dialog.controls.at(1).className, "BUTTON");
-    EXPECT_EQ(dialog.controls.at(1).exStyle, WS_EX_CLIENTEDGE);
-    EXPECT_EQ(std::make_tuple(dialog.controls.at(1).x, dialog.controls.at(1).cy), std::make_tuple(5, 8));
+    const ReadInclude header = [](const std::string& name) -> std::optional<std::string> {
+        if (name == "ids.h")
+            return "#define IDM_OPEN 0x10L\n#if SOMETHING\n";
+        return std::nullopt;
+    };
+    return ParseResourceScript("app.rc", text, header);
 }
 
-TEST(ResourceScriptReader, ReportsWhatIsWrongAndWhere)
+TEST(ResourceScriptReader, TakesDefinesInOrderAndSkipsSystemHeaders)
+{
+    const ResourceScriptResult result = Parse("#include \"afxres.h\"\n#define IDM_OPEN 0x10L\n"
+                                              "1 MENU\nBEGIN\n  MENUITEM \"&Open\", IDM_OPEN\nEND\n");
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.script.menus.at(1).items.at(0).id, 16u);
+    EXPECT_EQ(Parse("1 MENU\nBEGIN\n  MENUITEM \"&Open\", IDM_OPEN\nEND\n#define IDM_OPEN 16\n").error,
+              "app.rc, line 3: unknown name IDM_OPEN");
+}
+
+// Whatever windres reads otherwise, or reads at all where this reader would
+// not, is refused with the file, the line and the reason.
+TEST(ResourceScriptReader, RefusesWhatItDoesNotReadAsWindresDoes)
 {
     const struct {
         const char* text;
         const char* error;
     } cases[] = {
-        {"1 MENU\nBEGIN\n  MENUITEM \"&Open, 1\nEND", "line 3: unterminated string"},
-        {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  COMBOBOX 5, 1, 1, 1, 1\nEND", "line 3: unsupported control COMBOBOX"},
-        {"1 MENU\nBEGIN\n  MENUITEM \"&Open\", IDM_MISSING\nEND", "line 3: unknown name IDM_MISSING"},
-        {"1 BITMAP \"a.bmp\"", "line 1: unsupported resource type BITMAP"},
-        {"1 MENU\nBEGIN\n  MENUITEM \"&Open\", 1\n", "line 3: expected MENUITEM or POPUP before end of script"},
+        {"#define IDM_A 5-3", "app.rc, line 1: #define IDM_A must be one number"},
+        {"#define IDM_A 4 2", "app.rc, line 1: #define IDM_A must be one number"},
+        {"#define IDM_A 0x1G", "app.rc, line 1: #define IDM_A must be one number"},
+        {"1 MENU\nBEGIN\n  MENUITEM \"&A\\x41\", 1\nEND", "app.rc, line 3: escape sequences in strings are not supported"},
+        {"#if 0\n#endif", "app.rc, line 1: #if is not supported"},
+        {"\n#ifdef IDM_A", "app.rc, line 2: #ifdef is not supported"},
+        {"#include <windows.h>", "app.rc, line 1: #include takes one file name in double quotes"},
+        {"#include \"ids.h\"", "ids.h, line 2: #if is not supported"},
+        {"1 MENU\nBEGIN\n  MENUITEM \"&Open, 1\nEND", "app.rc, line 3: unterminated string"},
+        {"/* a comment\nwithout end", "app.rc, line 1: unterminated comment"},
+        {"1 MENU\nBEGIN\n  MENUITEM \"&Open\", (1 + 2)\nEND", "app.rc, line 3: unexpected character ("},
+        {"1 MENU\n{\n}", "app.rc, line 2: unexpected character {"},
+        {"1 MENU\nBEGIN\n  POPUP \"&File\"\nEND", "app.rc, line 3: expected MENUITEM or END before POPUP"},
+        {"1 MENU\nBEGIN\n  MENUITEM \"&Open\", IDM_MISSING\nEND", "app.rc, line 3: unknown name IDM_MISSING"},
+        {"1 MENU\nBEGIN\n  MENUITEM \"&Open\", 1\n", "app.rc, line 3: expected MENUITEM or END before end of script"},
+        {"1 BITMAP \"a.bmp\"", "app.rc, line 1: unsupported resource type BITMAP"},
+        {"1 DIALOGEX 0, 0, 10, 10\nBEGIN\nEND", "app.rc, line 1: unsupported resource type DIALOGEX"},
+        {"1 DIALOG 0, 0, 10, 10\nSTYLE WS_POPUP | NOT WS_BORDER\nBEGIN\nEND", "app.rc, line 2: unknown name NOT"},
+        {"1 DIALOG 0, 0, 10, 10\nMENU 2\nBEGIN\nEND", "app.rc, line 2: unsupported dialog option MENU"},
+        {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  COMBOBOX 5, 1, 1, 1, 1\nEND", "app.rc, line 3: unsupported control COMBOBOX"},
+        {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  EDITTEXT 5, 1, 1, 1, 1, ES_LEFT, 0\nEND",
+         "app.rc, line 3: unsupported control ,"},
+        {"1 VERSIONINFO\nFILEDATE 0\nBEGIN\nEND", "app.rc, line 2: unsupported version statement FILEDATE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseResourceScript(c.text, [](const std::string&) { return std::nullopt; }).error, c.error);
+        EXPECT_EQ(Parse(c.text).error, c.error);
     }
 }
 

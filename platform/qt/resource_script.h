@@ -1,6 +1,8 @@
-// Reads a Windows resource script (.rc): menus, dialog templates, icons and
-// the version record, so that one script describes the program on every
-// backend.
+// Reads the program's resource script (.rc): its menu, dialog template, icon
+// and version record, so that the Qt backend shows what windres compiles
+// into the Windows program. It reads the one dialect that res/ is written
+// in, strictly: whatever it does not know is an error, so that the two can
+// never read the same script differently.
 #pragma once
 
 #include "types.h"
@@ -15,9 +17,6 @@
 struct MenuItemResource {
     std::string text;
     UINT id = 0;
-    bool separator = false;
-    std::vector<MenuItemResource> popup;  // the items of a POPUP entry
-    bool IsPopup() const { return !popup.empty(); }
 };
 
 struct MenuResource {
@@ -26,19 +25,17 @@ struct MenuResource {
 };
 
 struct DialogControlResource {
-    std::string className;  // "BUTTON", "STATIC", "EDIT", "LISTBOX" or what CONTROL names
+    std::string className;  // "BUTTON", "STATIC", "EDIT" or "LISTBOX"
     std::string text;
     int id = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     DWORD style = 0;
-    DWORD exStyle = 0;
 };
 
 struct DialogResource {
     int language = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     DWORD style = 0;
-    DWORD exStyle = 0;
     std::string caption;
     int fontPointSize = 0;
     std::string fontFace;
@@ -55,7 +52,6 @@ struct VersionResource {
 };
 
 struct ResourceScript {
-    std::map<std::string, long> symbols;  // the #define lines of the script and its headers
     std::map<int, MenuResource> menus;
     std::map<int, DialogResource> dialogs;
     std::map<int, std::string> icons;  // file names, as written in the script
@@ -64,10 +60,11 @@ struct ResourceScript {
 
 struct ResourceScriptResult {
     ResourceScript script;
-    std::string error;  // empty on success, else "line N: what was wrong"
+    std::string error;  // empty on success, else "FILE, line N: what was wrong"
 };
 
 // `readInclude` returns the text of a file named in #include "...", or
-// nothing for files it does not provide (system headers such as afxres.h).
-ResourceScriptResult ParseResourceScript(
-    const std::string& text, const std::function<std::optional<std::string>(const std::string&)>& readInclude);
+// nothing for the system headers that windres brings (afxres.h).
+using ReadInclude = std::function<std::optional<std::string>(const std::string&)>;
+ResourceScriptResult ParseResourceScript(const std::string& fileName, const std::string& text,
+                                         const ReadInclude& readInclude);
