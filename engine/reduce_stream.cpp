@@ -20,6 +20,13 @@ std::string_view RequiredText(const ReduceParameters& parameters)
     return {};
 }
 
+// Whether the line just read, whose text is `empty` or not, is a line of the
+// input: the empty one that meets the end of the input is none.
+bool IsLineOfInput(bool empty, const TextModeReader& reader)
+{
+    return !(empty && reader.AtEnd());
+}
+
 // Tests a line too long to hold part by part, and copies its text from the
 // input once it is known to be kept. Returns false when the copy could not
 // be read or written, with `counts` saying which.
@@ -35,7 +42,7 @@ bool ReduceLongLine(TextModeReader& reader, LinePart part, ByteSource& input, co
         if (part.endsLine)
             break;
     }
-    if (!(length == 0 && reader.AtEnd()))
+    if (IsLineOfInput(length == 0, reader))
         ++counts.linesRead;
     if (!test.Keep())
         return true;
@@ -73,8 +80,7 @@ StreamCounts ReduceStream(ByteSource& input, const ReduceParameters& parameters,
     std::string record;
     while (!reader.AtEnd()) {
         // Lines that cannot be kept are stepped over without being cut out and
-        // tested; that is most lines of a selective run. An empty line that
-        // meets the end of the input is no line of it.
+        // tested; that is most lines of a selective run.
         if (!required.empty())
             counts.linesRead += reader.SkipLinesWithout(required);
         const LinePart part = reader.ReadLine();
@@ -83,7 +89,7 @@ StreamCounts ReduceStream(ByteSource& input, const ReduceParameters& parameters,
                 break;
             continue;
         }
-        if (!(part.text.empty() && reader.AtEnd()))
+        if (IsLineOfInput(part.text.empty(), reader))
             ++counts.linesRead;
         if (KeepFlightPlanLine(part.text, parameters)) {
             record.assign(part.text);

@@ -5,7 +5,11 @@
 std::wstring ExtendedLengthPath(const std::wstring& path)
 {
     const std::wstring_view prefixed = LR"(\\?\)";
-    if (path.starts_with(prefixed) || path.starts_with(LR"(\\.\)"))
+    // Paths of the \\?\ and \\.\ kinds go to the system as they are.
+    const auto isPrefixed = [&](const std::wstring& text) {
+        return text.starts_with(prefixed) || text.starts_with(LR"(\\.\)");
+    };
+    if (isPrefixed(path))
         return path;
     const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (size == 0)
@@ -15,7 +19,7 @@ std::wstring ExtendedLengthPath(const std::wstring& path)
     if (length == 0 || length >= size)
         return {};
     full.resize(length);
-    if (full.starts_with(prefixed) || full.starts_with(LR"(\\.\)"))
+    if (isPrefixed(full))
         return full;
     if (full.starts_with(LR"(\\)"))
         return LR"(\\?\UNC\)" + full.substr(2);
