@@ -97,10 +97,6 @@ TEST(BadInput, InputThatAnotherProgramHoldsOpenIsStillRead)
     EXPECT_EQ(ScratchDirectory::Read(dir.PathOf("plans_30%_.txt")), ManyPlans(3));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(WindowsPaths, OnlyLinksAmongReparsePointsAreRefusedAtTheOutput)
 {
     const struct {

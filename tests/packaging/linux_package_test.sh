@@ -6,12 +6,9 @@
 #   linux_package_test.sh BUILD_DIR EXAMPLE_FILE VERSION
 set -u
 build=$1 example=$2 version=$3
-failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 
 metainfo=share/metainfo/io.github.orvanta.orvanta.metainfo.xml
 expected=(bin/orvanta bin/orvanta-reduce share/applications/orvanta.desktop "$metainfo"

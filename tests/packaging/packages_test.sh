@@ -4,12 +4,9 @@
 #   packages_test.sh DIST VERSION
 set -u
 dist=$1 version=$2
-failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 
 check "SHA256SUMS holds every package, and they match it" \
     '(cd "$dist" && [ "$(wc -l <SHA256SUMS)" -eq 4 ] && sha256sum --quiet -c SHA256SUMS)'

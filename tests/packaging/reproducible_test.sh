@@ -5,12 +5,9 @@
 #   reproducible_test.sh SOURCE_DIR
 set -u
 source_dir=$(cd "$1" && pwd)
-failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 
 epoch=$(cd "$source_dir" && git log -1 --format=%ct)
 # The files of the checkout as they are, changes not yet committed included.

@@ -7,10 +7,7 @@
 set -u
 objdump=$1 windres=$2 exe=$3 reduce=$4 version=$5
 numbers=${version//./, }
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 headers=$("$objdump" -p "$exe")
 imports=$(grep -oP 'DLL Name: \K\S+' <<<"$headers" | tr 'a-z' 'A-Z' | sort -u)
 allowed='^(KERNEL32|USER32|GDI32|COMDLG32|COMCTL32|MSVCRT|ADVAPI32)\.DLL$'

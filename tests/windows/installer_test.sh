@@ -9,10 +9,7 @@ set -u
 setup=$1 robot=$2 version=$3
 wine=${RUNNER:-$(dirname "$0")/../../cmake/wine-run}
 "$wine" --can-run "$setup" || exit 77
-failures=0
-check() {
-    if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../check.sh"
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 windows_variable() { "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
