@@ -1,8 +1,9 @@
 // Times a reduce of a realistic one-million-line flight-plan file against two
-// peers: mawk doing the same test with a flush after each printed line, and
-// the floor of any program that does this job, which reads the file once and
-// writes each kept line with one system call. Prints the medians and the
-// engine's time as a multiple of the floor's and as a fraction of mawk's.
+// peers: grep -F looking for the text the settings ask for, and the floor of
+// any program that does this job, which reads the file once, writes the kept
+// bytes in large blocks into a new file and renames it over the output.
+// Prints the medians and the engine's time as a multiple of the floor's and
+// of grep's.
 #include "flight_plan_reduction.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <fcntl.h>
@@ -29,13 +31,12 @@ struct Scenario {
     const char* percentage;
     const char* airport;
     const char* type;
-    const char* awkProgram;
+    const char* grepText;
 };
 
 constexpr Scenario kScenarios[] = {
-    {"selective", "30", "EDDF", "IFR",
-     R"(index($0,"IFR")>1 && index($0,"EDDF")>1 && ($3+0)<=30 {print; fflush()})"},
-    {"wildcard", "100", "#", "#", R"(index($0,"#")>1 && ($3+0)<=100 {print; fflush()})"},
+    {"selective", "30", "EDDF", "IFR", "EDDF"},
+    {"wildcard", "100", "#", "#", "#"},
 };
 
 fs::path g_workDirectory;
@@ -89,48 +90,43 @@ void ReduceWithEngine(benchmark::State& state, const Scenario& scenario)
     }
 }
 
-void ReduceWithMawk(benchmark::State& state, const Scenario& scenario)
+void ReduceWithGrep(benchmark::State& state, const Scenario& scenario)
 {
-    const std::string command = "mawk -F, '" + std::string(scenario.awkProgram) + "' '" + g_inputPath.string()
-                              + "' > '" + (g_workDirectory / "mawk.txt").string() + "'";
+    const std::string command = "grep -F '" + std::string(scenario.grepText) + "' '" + g_inputPath.string() + "' > '"
+                              + (g_workDirectory / "grep.txt").string() + "'";
     for (auto _ : state) {
         SettleWriteback(state);
         if (std::system(command.c_str()) != 0)
-            state.SkipWithError("mawk failed");
+            state.SkipWithError("grep failed");
     }
 }
 
-// The kept lines of a scenario, each with its CR LF, as the engine wrote them.
-std::vector<std::string> KeptLines(const Scenario& scenario)
+// What any program must do: read the whole file once, write the kept bytes
+// in large blocks into a new file, and put that in place of the output.
+void ReadAndWriteOnly(benchmark::State& state, const Scenario& scenario)
 {
     const ReduceResult result =
         ReduceFlightPlanFile(g_inputPath, MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type));
-    std::ifstream output(result.outputFileName, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(output, line);)
-        lines.push_back(line + "\n");
-    return lines;
-}
-
-// What any program must do: read the whole file once, and write each kept
-// line to the output with one system call, as the flush after every line asks.
-void ReadAndWriteOnly(benchmark::State& state, const Scenario& scenario)
-{
-    const std::vector<std::string> lines = KeptLines(scenario);
+    std::ifstream kept(result.outputFileName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
+    constexpr std::size_t kBlock = 1024 * 1024;
     std::vector<char> buffer(256 * 1024);
+    const std::string partPath = (g_workDirectory / ".floor.part").string();
     const std::string outputPath = (g_workDirectory / "floor.txt").string();
     for (auto _ : state) {
         SettleWriteback(state);
         const int input = ::open(g_inputPath.c_str(), O_RDONLY);
-        const int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int output = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         while (::read(input, buffer.data(), buffer.size()) > 0) {
         }
-        for (const std::string& line : lines) {
-            if (::write(output, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+            const std::size_t size = std::min(kBlock, bytes.size() - at);
+            if (::write(output, bytes.data() + at, size) != static_cast<ssize_t>(size))
                 state.SkipWithError("a write failed");
         }
         ::close(input);
         ::close(output);
+        ::rename(partPath.c_str(), outputPath.c_str());
     }
 }
 
@@ -152,11 +148,11 @@ public:
         for (const Scenario& scenario : kScenarios) {
             const double engine = m_medians[std::string("engine/") + scenario.name];
             const double floor = m_medians[std::string("floor/") + scenario.name];
-            const double mawk = m_medians[std::string("mawk/") + scenario.name];
-            if (engine > 0 && floor > 0 && mawk > 0)
-                std::printf("%-10s engine %8.1f ms   floor %8.1f ms   mawk %8.1f ms   engine/floor %.2f   "
-                            "mawk/engine %.2f\n",
-                            scenario.name, engine, floor, mawk, engine / floor, mawk / engine);
+            const double grep = m_medians[std::string("grep/") + scenario.name];
+            if (engine > 0 && floor > 0 && grep > 0)
+                std::printf("%-10s engine %8.1f ms   floor %8.1f ms   grep -F %8.1f ms   engine/floor %.2f   "
+                            "engine/grep %.2f\n",
+                            scenario.name, engine, floor, grep, engine / floor, engine / grep);
         }
     }
 
@@ -205,7 +201,7 @@ int main(int argc, char** argv)
 
     for (const Scenario& scenario : kScenarios) {
         for (const auto& [peer, function] : {std::pair{"engine/", &ReduceWithEngine}, std::pair{"floor/", &ReadAndWriteOnly},
-                                             std::pair{"mawk/", &ReduceWithMawk}}) {
+                                             std::pair{"grep/", &ReduceWithGrep}}) {
             benchmark::RegisterBenchmark((peer + std::string(scenario.name)).c_str(), function, scenario)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()

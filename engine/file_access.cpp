@@ -1,8 +1,21 @@
-// What the open file does the same way on every system; the rest is in
+// What the open files do the same way on every system; the rest is in
 // file_access_posix.cpp and file_access_win32.cpp.
 #include "file_access.h"
 
+#include <cstdio>
+#include <random>
 #include <utility>
+
+std::string UnfinishedNameFor(const std::string& path)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    std::size_t nameStart = path.size();
+    while (nameStart > 0 && !IsPathSeparator(path[nameStart - 1]))
+        --nameStart;
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".unfinished-" + suffix;
+}
 
 NativeFile::NativeFile(NativeFile&& other) noexcept
     : m_handle(std::exchange(other.m_handle, kClosed)), m_identity(other.m_identity)
@@ -22,4 +35,26 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 NativeFile::~NativeFile()
 {
     Close();
+}
+
+ResultFile::ResultFile(ResultFile&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, kClosed)), m_path(std::move(other.m_path)),
+      m_partName(std::move(other.m_partName))
+{
+}
+
+ResultFile& ResultFile::operator=(ResultFile&& other) noexcept
+{
+    if (this != &other) {
+        Discard();
+        m_handle = std::exchange(other.m_handle, kClosed);
+        m_path = std::move(other.m_path);
+        m_partName = std::move(other.m_partName);
+    }
+    return *this;
+}
+
+ResultFile::~ResultFile()
+{
+    Discard();
 }

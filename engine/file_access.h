@@ -3,6 +3,8 @@
 // from another is the platform's, one source file each.
 #pragma once
 
+#include "flight_plan_reduction.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,9 +16,6 @@ public:
     virtual ~ByteSource() = default;
     // Reads up to `size` bytes; returns how many, 0 at the end, -1 on a read error.
     virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
-    // Reads up to `size` bytes from `offset` again, without moving where Read
-    // goes on: a kept line too long to hold is copied from the input this way.
-    virtual std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
 };
 
 // One file on one volume, whatever path or link leads to it. Some file
@@ -33,7 +32,7 @@ struct FileIdentity {
     }
 };
 
-// Owns one open file of the operating system.
+// Owns one input file, open for reading.
 class NativeFile : public ByteSource {
 public:
     NativeFile() = default;
@@ -45,23 +44,12 @@ public:
     const FileIdentity& Identity() const { return m_identity; }
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override;
-    std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
-    // Writes all of `bytes`, with one system call where the system allows it,
-    // so that each kept line reaches the file as soon as it is found.
-    bool WriteAll(std::string_view bytes);
-    // Empties the file.
-    bool Truncate();
-    // Closes now and tells whether everything written reached the file.
-    bool Close();
-    // Removes the file this was opened as `path` for writing, then closes it:
-    // a half-written result must not pass for a finished one. On Windows the
-    // open handle itself removes it; elsewhere the name, while it still leads
-    // to this very file.
-    void CloseAndRemove(const std::string& path);
+    // Reads up to `size` bytes from `offset`, without moving where Read goes on.
+    std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size);
+    void Close();
 
 private:
     friend NativeFile OpenInputFile(const std::string& path);
-    friend NativeFile OpenOutputFile(const std::string& path);
     static constexpr std::intptr_t kClosed = -1;
 
     std::intptr_t m_handle = kClosed;  // a file descriptor or a HANDLE
@@ -73,16 +61,53 @@ private:
 // regular file (a folder, a pipe, a device) fails at once, without waiting.
 NativeFile OpenInputFile(const std::string& path);
 
-// Opens a regular file for writing, creating it when it is missing, without
-// emptying it yet. It is never opened through a symbolic link, never waits on
-// a pipe or a device, and is held exclusively: a second run that wants the
-// same file fails at once.
-NativeFile OpenOutputFile(const std::string& path);
+// Whether a result may be put at `path`: None when nothing stands there or a
+// regular file that this user may write, which is not the input; OutputIsInput;
+// else CannotWriteOutput: a symbolic link or junction (never replaced, so
+// that a link the user made stays), a folder, a pipe, a device, a file
+// marked read-only or one this user may not write.
+ReduceFailure CheckOutputName(const std::string& path, const FileIdentity& input);
 
-// Removes the file at `path`, but only while that name still means the file
-// identified, so that a file put there meanwhile is left alone: for an output
-// that turned out unfinished only when it was closed.
-void RemoveFileIfSame(const std::string& path, const FileIdentity& identity);
+// The file a result is written into, in the output's folder, until it is
+// published at the output's name in one step. Unpublished, it goes when this
+// object does, and where the system allows, also when the process is killed:
+// it has no name on Linux (O_TMPFILE), and is marked for deletion on Windows.
+// Elsewhere it has a hidden name that says what it is.
+class ResultFile {
+public:
+    ResultFile() = default;
+    ResultFile(ResultFile&& other) noexcept;
+    ResultFile& operator=(ResultFile&& other) noexcept;
+    ~ResultFile();
+
+    bool IsOpen() const { return m_handle != kClosed; }
+    bool WriteAll(std::string_view bytes);
+    // Closes the file and puts it at the output's name, replacing what stands
+    // there, after CheckOutputName has passed again; the file is gone on any
+    // failure, which says why.
+    ReduceFailure Publish(const FileIdentity& input);
+
+private:
+    friend ResultFile CreateResultFile(const std::string& path);
+
+// A new hidden name beside `path` for its unfinished result, which says what
+// it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits.
+std::string UnfinishedNameFor(const std::string& path);
+    static constexpr std::intptr_t kClosed = -1;
+
+    // Removes the unpublished file.
+    void Discard();
+
+    std::intptr_t m_handle = kClosed;  // a file descriptor or a HANDLE
+    std::string m_path;                // the output's name
+    std::string m_partName;            // the hidden name it has meanwhile, where it has one
+};
+
+ResultFile CreateResultFile(const std::string& path);
+
+// A new hidden name beside `path` for its unfinished result, which says what
+// it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits.
+std::string UnfinishedNameFor(const std::string& path);
 
 // Whether the byte may stand in one component of a file name as it is.
 bool IsFileNameByte(char byte);

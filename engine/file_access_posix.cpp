@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -19,14 +18,26 @@ FileIdentity IdentityOf(const struct stat& info)
     return {static_cast<std::uint64_t>(info.st_dev), 0, static_cast<std::uint64_t>(info.st_ino)};
 }
 
-// Checks what was opened: only regular files are read or written.
-bool IsRegularFile(int fd, FileIdentity& identity)
+// The folder part of a path, which a result is written in.
+std::string FolderOf(const std::string& path)
 {
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    identity = IdentityOf(info);
-    return true;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Tries new part names until one is free.
+template <typename Create>
+bool WithFreePartName(const std::string& path, std::string& partName, Create create)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        partName = UnfinishedNameFor(path);
+        if (create(partName))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    partName.clear();
+    return false;
 }
 
 }  // namespace
@@ -49,7 +60,64 @@ std::ptrdiff_t NativeFile::ReadAt(std::uint64_t offset, char* buffer, std::size_
     }
 }
 
-bool NativeFile::WriteAll(std::string_view bytes)
+void NativeFile::Close()
+{
+    if (IsOpen())
+        ::close(Descriptor(std::exchange(m_handle, kClosed)));
+}
+
+NativeFile OpenInputFile(const std::string& path)
+{
+    NativeFile file;
+    if (path.find('\0') != std::string::npos)
+        return file;
+    // Non-blocking, so that a named pipe without a writer cannot hold the
+    // window; for a regular file the flag changes nothing.
+    file.m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat info {};
+    if (!file.IsOpen() || ::fstat(Descriptor(file.m_handle), &info) != 0 || !S_ISREG(info.st_mode))
+        file.Close();
+    else
+        file.m_identity = IdentityOf(info);
+    return file;
+}
+
+ReduceFailure CheckOutputName(const std::string& path, const FileIdentity& input)
+{
+    struct stat info {};
+    if (path.find('\0') != std::string::npos)
+        return ReduceFailure::CannotWriteOutput;
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? ReduceFailure::None : ReduceFailure::CannotWriteOutput;
+    if (!S_ISREG(info.st_mode))
+        return ReduceFailure::CannotWriteOutput;
+    if (IdentityOf(info) == input)
+        return ReduceFailure::OutputIsInput;
+    // A file the user may not write is not replaced either, though its folder would allow it.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return ReduceFailure::CannotWriteOutput;
+    return ReduceFailure::None;
+}
+
+ResultFile CreateResultFile(const std::string& path)
+{
+    ResultFile file;
+    if (path.find('\0') != std::string::npos)
+        return file;
+    file.m_path = path;
+    file.m_handle = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Kernels and file systems without unnamed files answer in several ways;
+    // a missing or unwritable folder answers the same to the named file.
+    if (!file.IsOpen()) {
+        WithFreePartName(path, file.m_partName, [&file](const std::string& name) {
+            file.m_handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+            return file.IsOpen();
+        });
+    }
+    return file;
+}
+
+bool ResultFile::WriteAll(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(Descriptor(m_handle), bytes.data(), bytes.size());
@@ -62,55 +130,47 @@ bool NativeFile::WriteAll(std::string_view bytes)
     return true;
 }
 
-bool NativeFile::Truncate()
-{
-    return ::ftruncate(Descriptor(m_handle), 0) == 0;
-}
-
-bool NativeFile::Close()
+ReduceFailure ResultFile::Publish(const FileIdentity& input)
 {
     if (!IsOpen())
-        return true;
-    return ::close(Descriptor(std::exchange(m_handle, kClosed))) == 0;
+        return ReduceFailure::CannotWriteOutput;
+    const int fd = Descriptor(m_handle);
+    // An unnamed file gets a name only for the rename; /proc gives it one
+    // without the privilege that AT_EMPTY_PATH asks for.
+    if (m_partName.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        const bool named = WithFreePartName(m_path, m_partName, [&](const std::string& name) {
+            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+                || (errno != EEXIST && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
+        });
+        if (!named) {
+            Discard();
+            return ReduceFailure::CannotWriteOutput;
+        }
+    }
+    // Some file systems (NFS) report a failed write only when the file is closed.
+    if (::close(Descriptor(std::exchange(m_handle, kClosed))) != 0) {
+        Discard();
+        return ReduceFailure::CannotWriteOutput;
+    }
+    if (const ReduceFailure refused = CheckOutputName(m_path, input); refused != ReduceFailure::None) {
+        Discard();
+        return refused;
+    }
+    if (::rename(m_partName.c_str(), m_path.c_str()) != 0) {
+        Discard();
+        return ReduceFailure::CannotWriteOutput;
+    }
+    m_partName.clear();
+    return ReduceFailure::None;
 }
 
-void NativeFile::CloseAndRemove(const std::string& path)
+void ResultFile::Discard()
 {
-    RemoveFileIfSame(path, m_identity);
-    Close();
-}
-
-NativeFile OpenInputFile(const std::string& path)
-{
-    NativeFile file;
-    if (path.find('\0') != std::string::npos)
-        return file;
-    // Non-blocking, so that a named pipe without a writer cannot hold the
-    // window; for a regular file the flag changes nothing.
-    file.m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (!IsRegularFile(Descriptor(file.m_handle), file.m_identity))
-        file.Close();
-    return file;
-}
-
-NativeFile OpenOutputFile(const std::string& path)
-{
-    NativeFile file;
-    if (path.find('\0') != std::string::npos)
-        return file;
-    file.m_handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0666);
-    // The lock is advisory: it keeps out other runs, which all ask for it.
-    if (!IsRegularFile(Descriptor(file.m_handle), file.m_identity)
-        || ::flock(Descriptor(file.m_handle), LOCK_EX | LOCK_NB) != 0)
-        file.Close();
-    return file;
-}
-
-void RemoveFileIfSame(const std::string& path, const FileIdentity& identity)
-{
-    struct stat now {};
-    if (::lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) && IdentityOf(now) == identity)
-        ::unlink(path.c_str());
+    if (IsOpen())
+        ::close(Descriptor(std::exchange(m_handle, kClosed)));
+    if (!m_partName.empty())
+        ::unlink(std::exchange(m_partName, {}).c_str());
 }
 
 bool IsFileNameByte(char byte)

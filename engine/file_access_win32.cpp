@@ -111,39 +111,10 @@ std::ptrdiff_t NativeFile::ReadAt(std::uint64_t offset, char* buffer, std::size_
     return static_cast<std::ptrdiff_t>(count);
 }
 
-bool NativeFile::WriteAll(std::string_view bytes)
+void NativeFile::Close()
 {
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), INT_MAX));
-        if (!::WriteFile(Handle(m_handle), bytes.data(), wanted, &written, nullptr) || written == 0)
-            return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
-bool NativeFile::Truncate()
-{
-    const LARGE_INTEGER start{};
-    return ::SetFilePointerEx(Handle(m_handle), start, nullptr, FILE_BEGIN) && ::SetEndOfFile(Handle(m_handle));
-}
-
-bool NativeFile::Close()
-{
-    if (!IsOpen())
-        return true;
-    return ::CloseHandle(Handle(std::exchange(m_handle, kClosed))) != 0;
-}
-
-void NativeFile::CloseAndRemove(const std::string&)
-{
-    if (!IsOpen())
-        return;
-    // The handle was opened with DELETE access for this.
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    ::SetFileInformationByHandle(Handle(m_handle), FileDispositionInfo, &disposition, sizeof disposition);
-    Close();
+    if (IsOpen())
+        ::CloseHandle(Handle(std::exchange(m_handle, kClosed)));
 }
 
 NativeFile OpenInputFile(const std::string& path)
@@ -162,39 +133,105 @@ NativeFile OpenInputFile(const std::string& path)
     return file;
 }
 
-NativeFile OpenOutputFile(const std::string& path)
+ReduceFailure CheckOutputName(const std::string& path, const FileIdentity& input)
 {
-    NativeFile file;
     std::wstring wide;
     if (!ToSystemPath(path, wide))
-        return file;
-    // Others may read it meanwhile, but no one else may write it: a second
-    // run on the same name fails with a sharing violation. A link is opened
-    // as itself, and then refused.
-    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    file.m_handle = reinterpret_cast<std::intptr_t>(handle);
-    if (!IsDiskFile(handle, file.m_identity, true))
-        file.Close();
-    return file;
+        return ReduceFailure::CannotWriteOutput;
+    // A link or junction is opened as itself, a folder too, so that either is refused.
+    HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? ReduceFailure::None : ReduceFailure::CannotWriteOutput;
+    FileIdentity identity;
+    const bool writable = IsDiskFile(handle, identity, true);
+    ::CloseHandle(handle);
+    if (!writable)
+        return ReduceFailure::CannotWriteOutput;
+    return identity == input ? ReduceFailure::OutputIsInput : ReduceFailure::None;
 }
 
-void RemoveFileIfSame(const std::string& path, const FileIdentity& identity)
+ResultFile CreateResultFile(const std::string& path)
 {
-    std::wstring wide;
-    if (!ToSystemPath(path, wide))
-        return;
-    HANDLE handle = ::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return;
-    FileIdentity now;
-    if (IsDiskFile(handle, now, true) && now == identity) {
-        // Deleted through the handle, so that it is that very file that goes.
+    ResultFile file;
+    for (int attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
+        std::wstring wide;
+        const std::string name = UnfinishedNameFor(path);
+        if (!ToSystemPath(name, wide))
+            return file;
+        // Others may read it meanwhile, but no one else may write it.
+        HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() != ERROR_FILE_EXISTS)
+                return file;
+            continue;
+        }
+        file.m_handle = reinterpret_cast<std::intptr_t>(handle);
+        file.m_path = path;
+        file.m_partName = name;
+        // Marked for deletion until it is published, so that the system
+        // removes it however the program ends: End task, a shutdown, a crash.
         FILE_DISPOSITION_INFO disposition{TRUE};
         ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition);
     }
-    ::CloseHandle(handle);
+    return file;
+}
+
+bool ResultFile::WriteAll(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), INT_MAX));
+        if (!::WriteFile(Handle(m_handle), bytes.data(), wanted, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+ReduceFailure ResultFile::Publish(const FileIdentity& input)
+{
+    if (!IsOpen())
+        return ReduceFailure::CannotWriteOutput;
+    // The result shows like any other file, and stays when closed.
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    FILE_DISPOSITION_INFO keep{FALSE};
+    if (!::SetFileInformationByHandle(Handle(m_handle), FileBasicInfo, &basic, sizeof basic)
+        || !::SetFileInformationByHandle(Handle(m_handle), FileDispositionInfo, &keep, sizeof keep)) {
+        Discard();
+        return ReduceFailure::CannotWriteOutput;
+    }
+    if (!::CloseHandle(Handle(std::exchange(m_handle, kClosed)))) {
+        Discard();
+        return ReduceFailure::CannotWriteOutput;
+    }
+    if (const ReduceFailure refused = CheckOutputName(m_path, input); refused != ReduceFailure::None) {
+        Discard();
+        return refused;
+    }
+    std::wstring from;
+    std::wstring to;
+    if (!ToSystemPath(m_partName, from) || !ToSystemPath(m_path, to)
+        || !::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        Discard();
+        return ReduceFailure::CannotWriteOutput;
+    }
+    m_partName.clear();
+    return ReduceFailure::None;
+}
+
+void ResultFile::Discard()
+{
+    if (IsOpen()) {
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        ::SetFileInformationByHandle(Handle(m_handle), FileDispositionInfo, &disposition, sizeof disposition);
+        ::CloseHandle(Handle(std::exchange(m_handle, kClosed)));
+    }
+    std::wstring wide;
+    if (!m_partName.empty() && ToSystemPath(std::exchange(m_partName, {}), wide))
+        ::DeleteFileW(wide.c_str());
 }
 
 bool IsFileNameByte(char byte)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,10 +27,18 @@ enum class ReduceFailure {
     CannotWriteOutput,  // the output could not be created, held, emptied, written or closed
     OutputIsInput,      // the output's name leads to the input itself
     NameNotAllowed,     // a typed text holds a character the output's name cannot hold
-    InputIsUtf16,       // the input begins with a UTF-16 byte-order mark
-    Interrupted,        // the run was told to stop; its unfinished output is gone
+    InputIsUtf16,       // the input is UTF-16 text, with a byte-order mark or without
+    InputIsUtf32,       // the input is UTF-32 text, with a byte-order mark or without
+    LineTooLong,        // a line is longer than MAX_LINE_LENGTH: no flight-plan file
+    Interrupted,        // the run was told to stop before its result was published
 };
 
+// Lines are held whole; a line longer than this is no flight plan (real
+// weekly plans of 200 legs take 5 to 8 KB), and the run fails on it.
+inline constexpr std::size_t MAX_LINE_LENGTH = 4 * 1024 * 1024;
+
+// A run publishes its result whole or not at all: until it has written every
+// line, an earlier file at the output's name stays as it was.
 struct ReduceResult {
     std::string outputFileName;  // the name derived from the input path and the settings, also on failure
     ReduceFailure failure = ReduceFailure::None;
@@ -48,10 +57,21 @@ std::int32_t FlightPlanPercentage(std::string_view line);
 // flight plan shown at the maximum or below that holds the airport and the
 // type after its first byte.
 bool KeepFlightPlanLine(std::string_view line, const ReduceParameters& parameters);
-// Whether a file's first bytes are a UTF-16 byte-order mark, either way round:
-// such text holds a NUL in nearly every line and cannot be read as lines of bytes.
-bool BeginsWithUtf16Mark(std::string_view firstBytes);
+// A text that every line KeepFlightPlanLine keeps holds, unless it is a
+// comment line: whatever steps over lines without testing them may step over
+// a line whose bytes hold neither this text nor begin with "//". Empty when
+// no text rules a line out.
+std::string_view RequiredText(const ReduceParameters& parameters);
+// A line whose text begins with this is a comment line.
+inline constexpr std::string_view COMMENT_MARK = "//";
+bool IsCommentLine(std::string_view line);
+// Which wide encoding a file's first bytes show, if any: text in UTF-16 or
+// UTF-32 holds NULs in every line and cannot be reduced as lines of bytes.
+enum class WideEncoding { None, Utf16, Utf32 };
+WideEncoding DetectWideEncoding(std::string_view firstBytes);
+// How many first bytes DetectWideEncoding wants to see, where the file has them.
+inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 64;
 // `interrupt`, when given, may be set from a signal handler or another
-// thread: the run then stops soon and removes the output it was writing.
+// thread: the run then stops soon, and publishes nothing.
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
                                   const std::atomic<bool>* interrupt = nullptr);

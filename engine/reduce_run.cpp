@@ -3,8 +3,13 @@
 #include "reduce_stream.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
+
+// Kept lines are written in blocks of this size: the result is published
+// only when whole, so a line written sooner would buy nothing.
+constexpr std::size_t kWriteBlockSize = 1024 * 1024;
 
 // The typed texts that go into the output's name must not lead it into
 // another folder or give it a meaning beyond a plain name.
@@ -16,7 +21,7 @@ bool NameTextsAreSafe(const ReduceParameters& parameters)
 }
 
 // The input, read until the run is told to stop; then every read fails, so
-// that the run ends as after a read error, without its output.
+// that the run ends as after a read error.
 class InterruptibleInput : public ByteSource {
 public:
     InterruptibleInput(ByteSource& input, const std::atomic<bool>* interrupt) : m_input(input), m_interrupt(interrupt) {}
@@ -25,16 +30,57 @@ public:
     {
         return Interrupted() ? -1 : m_input.Read(buffer, size);
     }
-    std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override
-    {
-        return Interrupted() ? -1 : m_input.ReadAt(offset, buffer, size);
-    }
     bool Interrupted() const { return m_interrupt && m_interrupt->load(std::memory_order_relaxed); }
 
 private:
     ByteSource& m_input;
     const std::atomic<bool>* m_interrupt;
 };
+
+// Gathers the kept lines, each with its CR LF, and writes them in blocks.
+class BlockWriter {
+public:
+    explicit BlockWriter(ResultFile& file) : m_file(file) { m_block.reserve(kWriteBlockSize); }
+
+    bool Add(std::string_view line)
+    {
+        if (m_block.size() + line.size() + 2 > kWriteBlockSize && !Flush())
+            return false;
+        // A line longer than a block goes straight through.
+        if (line.size() + 2 > kWriteBlockSize)
+            return m_file.WriteAll(line) && m_file.WriteAll("\r\n");
+        m_block.append(line).append("\r\n");
+        return true;
+    }
+
+    bool Flush()
+    {
+        const bool written = m_file.WriteAll(m_block);
+        m_block.clear();
+        return written;
+    }
+
+private:
+    ResultFile& m_file;
+    std::string m_block;
+};
+
+ReduceFailure RefusedEncoding(NativeFile& input)
+{
+    char first[WIDE_ENCODING_SAMPLE];
+    const std::ptrdiff_t count = input.ReadAt(0, first, sizeof first);
+    if (count < 0)
+        return ReduceFailure::CannotReadInput;
+    switch (DetectWideEncoding({first, static_cast<std::size_t>(count)})) {
+    case WideEncoding::Utf16:
+        return ReduceFailure::InputIsUtf16;
+    case WideEncoding::Utf32:
+        return ReduceFailure::InputIsUtf32;
+    case WideEncoding::None:
+        break;
+    }
+    return ReduceFailure::None;
+}
 
 }  // namespace
 
@@ -48,45 +94,31 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
     };
     if (!NameTextsAreSafe(parameters))
         return fail(ReduceFailure::NameNotAllowed);
-
     NativeFile input = OpenInputFile(inputPath);
     if (!input.IsOpen())
         return fail(ReduceFailure::CannotReadInput);
-    // Refused before the output is touched, so that nothing is written.
-    char first[2];
-    const std::ptrdiff_t firstCount = input.ReadAt(0, first, sizeof first);
-    if (firstCount < 0)
-        return fail(ReduceFailure::CannotReadInput);
-    if (BeginsWithUtf16Mark({first, static_cast<std::size_t>(firstCount)}))
-        return fail(ReduceFailure::InputIsUtf16);
-    // Opened without truncation first: the output must be known not to be the
-    // input itself before anything in it is destroyed.
-    NativeFile output = OpenOutputFile(result.outputFileName);
+    if (const ReduceFailure refused = RefusedEncoding(input); refused != ReduceFailure::None)
+        return fail(refused);
+    // What would be refused at the end is refused before the input is read.
+    if (const ReduceFailure refused = CheckOutputName(result.outputFileName, input.Identity());
+        refused != ReduceFailure::None)
+        return fail(refused);
+    ResultFile output = CreateResultFile(result.outputFileName);
     if (!output.IsOpen())
-        return fail(ReduceFailure::CannotWriteOutput);
-    if (output.Identity() == input.Identity())
-        return fail(ReduceFailure::OutputIsInput);
-    if (!output.Truncate())
         return fail(ReduceFailure::CannotWriteOutput);
 
     InterruptibleInput interruptible(input, interrupt);
-    const StreamCounts counts = ReduceStream(interruptible, parameters, [&output](std::string_view record) {
-        return output.WriteAll(record);
-    });
+    BlockWriter writer(output);
+    const StreamCounts counts =
+        ReduceStream(interruptible, parameters, [&writer](std::string_view line) { return writer.Add(line); });
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
+    if (interruptible.Interrupted())
+        return fail(ReduceFailure::Interrupted);
+    if (counts.failure != ReduceFailure::None)
+        return fail(counts.failure);
+    if (!writer.Flush())
+        return fail(ReduceFailure::CannotWriteOutput);
     input.Close();
-    if (interruptible.Interrupted() || counts.readFailed || counts.writeFailed) {
-        result.failure = interruptible.Interrupted() ? ReduceFailure::Interrupted
-                       : counts.readFailed          ? ReduceFailure::CannotReadInput
-                                                    : ReduceFailure::CannotWriteOutput;
-        output.CloseAndRemove(result.outputFileName);
-        return result;
-    }
-    const FileIdentity outputIdentity = output.Identity();
-    if (!output.Close()) {
-        result.failure = ReduceFailure::CannotWriteOutput;
-        RemoveFileIfSame(result.outputFileName, outputIdentity);
-    }
-    return result;
+    return fail(output.Publish(input.Identity()));
 }

@@ -1,6 +1,5 @@
 // The heart of a run, over any source of bytes: reads the input line by line
-// as the Windows text rules say, tests each line, and hands each kept one on
-// with its line end.
+// as the Windows text rules say, tests each line, and hands each kept one on.
 #pragma once
 
 #include "file_access.h"
@@ -14,13 +13,13 @@
 struct StreamCounts {
     std::uint64_t linesRead = 0;
     std::uint64_t linesKept = 0;
-    bool readFailed = false;
-    bool writeFailed = false;  // `write` refused a line; nothing was read after it
+    // Why the stream stopped before the input's end: CannotReadInput,
+    // CannotWriteOutput (`keep` refused a line) or LineTooLong.
+    ReduceFailure failure = ReduceFailure::None;
 };
 
-// `write` gets the kept lines with their CR LF, in input order, and returns
-// whether it could take them. A line short enough to hold comes in one call;
-// a longer one in several, the last of which ends with its CR LF.
+// `keep` gets the text of each kept line, without its line end, in input
+// order, and returns whether it could take it.
 StreamCounts ReduceStream(ByteSource& input, const ReduceParameters& parameters,
-                          const std::function<bool(std::string_view)>& write,
-                          std::size_t bufferSize = READ_BUFFER_SIZE);
+                          const std::function<bool(std::string_view)>& keep,
+                          std::size_t maxLineLength = MAX_LINE_LENGTH, std::size_t bufferSize = READ_BUFFER_SIZE);

@@ -1,7 +1,6 @@
 // Fuzzes the settings and the line test against the reference model of the
 // tests, which restates the rules by fields and without the engine's code.
 #include "flight_plan_reduction.h"
-#include "long_line_test.h"
 #include "reference_reduce.h"
 #include "require.h"
 
@@ -37,10 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool keep = ReferenceKeep(line, parameters);
     Require(KeepFlightPlanLine(line, parameters) == keep);
 
-    // The same line in parts of uneven sizes, as a line too long to hold arrives.
-    LongLineTest inParts(parameters);
-    for (std::size_t at = 0, step = 1; at < line.size(); at += step, step = step % 7 + 1)
-        inParts.Add(std::string_view(line).substr(at, step));
-    Require(inParts.Keep() == keep);
+    // What lets a run step over lines untested: a kept line that is no
+    // comment line holds the required text.
+    Require(!keep || IsCommentLine(line) || line.find(RequiredText(parameters)) != std::string::npos);
     return 0;
 }

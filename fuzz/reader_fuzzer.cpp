@@ -1,17 +1,15 @@
 // Fuzzes reading and testing over memory, without files, so that a run
 // reaches more inputs than one through real files: a small buffer and uneven
-// reads put the refills, and the parts of long lines, everywhere. Every line
-// and every verdict must match the reference, and so must the whole run's
-// output and counts, lines stepped over included.
+// reads put the refills everywhere. Every line and every verdict must match
+// the reference, and so must the whole run's output and counts, lines
+// stepped over included.
 #include "flight_plan_reduction.h"
-#include "long_line_test.h"
 #include "memory_source.h"
 #include "reduce_stream.h"
 #include "reference_reduce.h"
 #include "require.h"
 #include "text_mode_reader.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,42 +30,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const ReduceParameters& parameters = kSettings[(data[0] / 64 + data[1]) % std::size(kSettings)];
 
-    // The reference is worked out once: its pieces and verdicts give the
-    // whole run's output and counts too.
     const std::vector<std::string> expected = ReferenceLines(input);
-    std::string expectedOutput;
     MemorySource source(input, step);
-    TextModeReader reader(source, bufferSize);
+    TextModeReader reader(source, MAX_LINE_LENGTH, bufferSize);
     std::size_t next = 0;
-    std::string line;
-    std::optional<LongLineTest> inParts(parameters);
-    while (!reader.AtEnd()) {
-        const LinePart part = reader.ReadLine();
-        Require(part.text.size() <= bufferSize);
-        line += part.text;
-        inParts->Add(part.text);
-        if (!part.endsLine)
-            continue;
+    for (std::string_view line; reader.ReadLine(line);) {
         Require(next < expected.size() && line == expected[next++]);
-        const bool keep = ReferenceKeep(line, parameters);
-        Require(KeepFlightPlanLine(line, parameters) == keep && inParts->Keep() == keep);
-        if (keep)
-            expectedOutput.append(line).append("\r\n");
-        line.clear();
-        inParts.emplace(parameters);
+        Require(KeepFlightPlanLine(line, parameters) == ReferenceKeep(line, parameters));
     }
-    Require(next == expected.size() && !reader.Failed());
+    Require(next == expected.size() && !reader.Failed() && !reader.LineTooLong());
 
     MemorySource again(input, step);
     std::string output;
     const StreamCounts counts = ReduceStream(
         again, parameters,
-        [&output](std::string_view record) {
-            output += record;
+        [&output](std::string_view line) {
+            output.append(line).append("\r\n");
             return true;
         },
-        bufferSize);
-    Require(output == expectedOutput);
-    Require(counts.linesRead == ReferenceLinesRead(expected) && !counts.readFailed && !counts.writeFailed);
+        MAX_LINE_LENGTH, bufferSize);
+    Require(output == ReferenceOutput(expected, parameters));
+    Require(counts.linesRead == expected.size() && counts.failure == ReduceFailure::None);
     return 0;
 }

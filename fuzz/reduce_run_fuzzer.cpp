@@ -53,15 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // No result of an earlier input may pass for this one's.
     std::filesystem::remove(MakeOutputFileName(inputPath.string(), parameters));
     const ReduceResult result = ReduceFlightPlanFile(inputPath.string(), parameters);
-    if (input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF")) {
-        Require(result.failure == ReduceFailure::InputIsUtf16 && !std::filesystem::exists(result.outputFileName));
+    const WideEncoding wide = DetectWideEncoding(std::string_view(input).substr(0, WIDE_ENCODING_SAMPLE));
+    if (wide != WideEncoding::None) {
+        Require(result.failure == (wide == WideEncoding::Utf16 ? ReduceFailure::InputIsUtf16 : ReduceFailure::InputIsUtf32));
+        Require(!std::filesystem::exists(result.outputFileName));
         return 0;
     }
     Require(result.Succeeded());
     const std::string output = ReadAll(result.outputFileName);
 
-    // Every line ends in CR LF, holds no LF or NUL and passes the test;
-    // together they are the input's kept lines in order.
+    // Every line ends in CR LF and holds no LF or NUL; together they are the
+    // input's kept lines in order.
     const std::vector<std::string> lines = ReferenceLines(input);
     std::size_t next = 0;
     for (std::size_t start = 0; start < output.size();) {
@@ -69,13 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(end != std::string::npos);
         const std::string line = output.substr(start, end - start);
         Require(line.find('\n') == std::string::npos && line.find('\0') == std::string::npos);
-        Require(KeepFlightPlanLine(line, parameters));
         while (next < lines.size() && lines[next] != line)
             ++next;
         Require(next++ < lines.size());
         start = end + 2;
     }
     Require(output == ReferenceOutput(lines, parameters));
+    Require(result.linesRead == lines.size());
     Require(ReadAll(inputPath) == input);
+    // Nothing but the input and the result is left in the folder.
+    Require(std::distance(std::filesystem::directory_iterator(WorkFolder()), std::filesystem::directory_iterator()) == 2);
     return 0;
 }

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,6 +82,12 @@ const BadInput kPosixBadInputs[] = {
      false, "#", RunWithoutPrivileges},
     {"disk fills up during the run", [](const ScratchDirectory& d) { return d.Write("plans.txt", ManyPlans(2000)); },
      false, "#", RunWithFileSizeLimit},
+    {"disk fills up over an earlier result",
+     [](const ScratchDirectory& d) {
+         d.Write("plans_30%_.txt", "an earlier result\r\n");
+         return d.Write("plans.txt", ManyPlans(2000));
+     },
+     false, "#", RunWithFileSizeLimit},
     {"output name is a link to the input",
      [](const ScratchDirectory& d) {
          const std::string input = d.Write("plans.txt", ManyPlans(3));
@@ -138,55 +143,88 @@ TEST(BadInput, EndsTruthfullyAndLosesNothingOnPosix)
     ExpectEachEndsTruthfully(kPosixBadInputs);
 }
 
-TEST(BadInput, SecondRunOnTheSameOutputFailsAndLeavesTheFirstOnesFile)
+TEST(BadInput, AnotherWriterOfTheOutputNeverMixesWithTheResult)
 {
     ScratchDirectory dir;
     const std::string input = dir.Write("plans.txt", ManyPlans(3));
-    const std::string output = dir.Write("plans_30%_.txt", "being written by another run\r\n");
-    // Another run holds the output for as long as it writes.
-    const int other = ::open(output.c_str(), O_WRONLY);
+    const std::string output = dir.Write("plans_30%_.txt", "being written by another program\r\n");
+    const int other = ::open(output.c_str(), O_WRONLY | O_APPEND);
     ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).Succeeded());
-    EXPECT_EQ(ScratchDirectory::Read(output), "being written by another run\r\n");
-    ::close(other);
     EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#")).Succeeded());
+    ASSERT_EQ(::write(other, "more\r\n", 6), 6);
+    ::close(other);
     EXPECT_EQ(ScratchDirectory::Read(output), ManyPlans(3));
 }
 
-TEST(BadInput, MemoryStaysFlatWhateverTheLineLength)
+// Runs the reduce in a child and tells its peak resident memory in KB.
+long PeakMemoryOfRun(const std::string& input, const ReduceParameters& parameters)
 {
-    // Each run in a child of its own, so that its peak is its own.
-    for (const std::size_t megabytes : {std::size_t{0}, std::size_t{200}}) {
-        SCOPED_TRACE(testing::Message() << "a line of " << megabytes << " MB and 2 KB");
-        ScratchDirectory dir;
-        const std::string input = dir.PathOf("plans.txt");
-        const std::string filler(1 << 20, 'x');
-        const std::string tail = std::string(2048, 'y') + ",EDDF";
-        {
-            std::ofstream file(input, std::ios::binary);
-            file << kBadInputPlan;
-            for (std::size_t megabyte = 0; megabyte < megabytes; ++megabyte)
-                file << filler;
-            file << tail << "\r\n";
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const bool succeeded = ReduceFlightPlanFile(input, MakeReduceParameters("30", "EDDF", "#")).Succeeded();
-            ::_exit(succeeded ? 0 : 1);
-        }
-        int status = 0;
-        rusage usage{};
-        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
-        EXPECT_LT(usage.ru_maxrss, 32 * 1024) << "peak resident memory in KB";
-        // The plan is kept whole: compared in parts, so that a failure prints no 200 MB.
-        const std::string output = ScratchDirectory::Read(dir.PathOf("plans_30%_EDDF.txt"));
-        ASSERT_EQ(output.size(), kBadInputPlan.size() + megabytes * filler.size() + tail.size() + 2);
-        EXPECT_TRUE(output.starts_with(kBadInputPlan));
-        EXPECT_TRUE(output.ends_with(tail + "\r\n"));
-        EXPECT_EQ(output.find_first_not_of('x', kBadInputPlan.size()), output.size() - tail.size() - 2);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(ReduceFlightPlanFile(input, parameters).Succeeded() ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    EXPECT_EQ(::wait4(child, &status, 0, &usage), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
+    return usage.ru_maxrss;
+}
+
+TEST(BadInput, MemoryStaysBoundedWhateverTheFile)
+{
+    ScratchDirectory dir;
+    {
+        std::ofstream file(dir.PathOf("plans.txt"), std::ios::binary);
+        for (int i = 0; i < 200'000; ++i)
+            file << kBadInputPlan << "\r\n";
     }
+    EXPECT_LT(PeakMemoryOfRun(dir.PathOf("plans.txt"), MakeReduceParameters("100", "#", "#")), 16 * 1024)
+        << "peak resident memory in KB";
+
+    // A line just short of the bound is kept whole.
+    const std::string tail = std::string(2048, 'y') + ",EDDF";
+    const std::string longLine = kBadInputPlan + std::string(MAX_LINE_LENGTH - kBadInputPlan.size() - tail.size(), 'x') + tail;
+    dir.Write("long.txt", kBadInputPlan + "\r\n" + longLine + "\r\n");
+    EXPECT_LT(PeakMemoryOfRun(dir.PathOf("long.txt"), MakeReduceParameters("30", "EDDF", "#")), 24 * 1024)
+        << "peak resident memory in KB";
+    const std::string output = ScratchDirectory::Read(dir.PathOf("long_30%_EDDF.txt"));
+    EXPECT_TRUE(output == kBadInputPlan + "\r\n" + longLine + "\r\n") << "the long line is not kept whole";
+}
+
+// A run killed outright, at any moment, leaves the earlier result as it was
+// and nothing else behind.
+TEST(BadInput, AKilledRunLeavesTheEarlierResultAndNothingElse)
+{
+    ScratchDirectory dir;
+    {
+        std::ofstream file(dir.PathOf("plans.txt"), std::ios::binary);
+        for (int i = 0; i < 1'000'000; ++i)
+            file << kBadInputPlan << "\r\n";
+    }
+    dir.Write("plans_30%_.txt", "an earlier result\r\n");
+    const auto before = Snapshot(dir.PathOf(""));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(ReduceFlightPlanFile(dir.PathOf("plans.txt"), MakeReduceParameters("30", "#", "#")).Succeeded() ? 0 : 1);
+    // Killed once its result file holds some of the result.
+    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd/";
+    bool caught = false;
+    for (int poll = 0; poll < 200'000 && !caught; ++poll) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(descriptors, error)) {
+            struct stat info {};
+            const std::string target = fs::read_symlink(entry.path(), error).string();
+            if (target.starts_with(dir.PathOf("")) && target.find("plans.txt") == std::string::npos
+                && ::stat(entry.path().c_str(), &info) == 0 && info.st_size > 0) {
+                caught = ::kill(child, SIGKILL) == 0;
+                break;
+            }
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(caught) << "the run ended before it could be killed";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Snapshot(dir.PathOf("")), before);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "file_access.h"
 
 #include <filesystem>
+#include <atomic>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -92,6 +94,43 @@ TEST(BadInput, FailedRunSaysWhy)
         const ReduceResult result = ReduceFlightPlanFile(c.prepare(dir), MakeReduceParameters("30", c.airport, "#"));
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.Succeeded(), c.failure == ReduceFailure::None);
+    }
+}
+
+// However a run ends, an earlier result at its output's name stays as it was
+// unless the run succeeds, and nothing of the run is left behind.
+TEST(RunEnding, AnEarlierResultSurvivesEveryFailureAndNothingIsLeftBehind)
+{
+    const std::string earlier = "an earlier result\r\n";
+    const std::atomic<bool> stop{true};
+    const struct {
+        const char* name;
+        std::string input;  // empty: no input file at all
+        const std::atomic<bool>* interrupt;
+        ReduceFailure failure;
+    } cases[] = {
+        {"success", ManyPlans(3), nullptr, ReduceFailure::None},
+        {"input is missing", "", nullptr, ReduceFailure::CannotReadInput},
+        {"UTF-16 without a mark", std::string("A\0C\0#\0\r\0\n\0", 10), nullptr, ReduceFailure::InputIsUtf16},
+        {"UTF-32 with a mark", std::string("\0\0\xFE\xFF\0\0\0A", 8), nullptr, ReduceFailure::InputIsUtf32},
+        {"interrupted", ManyPlans(3), &stop, ReduceFailure::Interrupted},
+        {"a line past the bound", ManyPlans(3) + std::string(MAX_LINE_LENGTH + 1, 'x') + "\r\n", nullptr,
+         ReduceFailure::LineTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        const std::string input = c.input.empty() ? dir.PathOf("plans.txt") : dir.Write("plans.txt", c.input);
+        const ReduceParameters parameters = MakeReduceParameters("30", "#", "#");
+        const std::string output = dir.Write("plans_30%_.txt", earlier);
+        std::map<std::string, std::string> expected = Snapshot(dir.PathOf(""));
+        if (c.failure == ReduceFailure::None)
+            expected[output] = ReferenceOutput(c.input, parameters);
+
+        const ReduceResult result = ReduceFlightPlanFile(input, parameters, c.interrupt);
+
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(Snapshot(dir.PathOf("")), expected);
     }
 }
 

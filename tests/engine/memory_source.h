@@ -22,7 +22,7 @@ public:
         return count;
     }
 
-    std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override
+    std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size)
     {
         const std::string_view rest = m_bytes.substr(std::min<std::uint64_t>(offset, m_bytes.size()));
         const std::size_t count = std::min({size, m_step, rest.size()});

@@ -62,7 +62,9 @@ TEST_F(ReduceRun, CopiesKeptLinesWithWindowsLineEnds)
         {"4094 bytes and CR CR LF", long4095.substr(0, 4094) + "\r\r\n", long4095.substr(0, 4094) + "\r\r\n"},
         {"comment lines stay in their place", "//FSXDAYS=TRUE\r\n" + dropped + "\r\n//off: " + dropped + "\r\n" + p1,
          "//FSXDAYS=TRUE\r\n//off: " + dropped + "\r\n" + p1 + "\r\n"},
-        {"a UTF-8 byte-order mark is part of the first line", "\xEF\xBB\xBF" + p1 + "\r\n", "\xEF\xBB\xBF" + p1 + "\r\n"},
+        {"a UTF-8 byte-order mark stays before the first line", "\xEF\xBB\xBF" + p1 + "\r\n", "\xEF\xBB\xBF" + p1 + "\r\n"},
+        {"a comment line after a UTF-8 byte-order mark stays", "\xEF\xBB\xBF//FSXDAYS=TRUE\r\n" + dropped,
+         "\xEF\xBB\xBF//FSXDAYS=TRUE\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +136,8 @@ TEST_F(ReduceRun, CountsTheLinesReadAndKept)
         {"empty lines count", "\r\n\r\n" + kept + "\r\n", 3, 1},
         {"a long line counts once", Plan(3, 5, 5000) + "\r\n", 1, 1},
         {"a line longer than the read buffer counts once", Plan(3, 5, 1'000'000) + "\r\n" + dropped, 2, 1},
+        {"a last line that begins with NUL counts", kept + "\r\n" + std::string(1, '\0') + kept, 2, 1},
+        {"NULs only are one line", std::string(262'149, '\0'), 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,20 +197,67 @@ TEST_F(ReduceRun, KeepsWholePlansOfAnyLengthTestedOnce)
     }
 }
 
-TEST_F(ReduceRun, RefusesUtf16TextAndLeavesAnEarlierResultAlone)
+// The plan in a wide encoding: each ASCII byte widened to `width` bytes, with
+// its byte first or last.
+std::string Widened(std::string_view text, std::size_t width, bool bigEndian)
 {
-    const std::string earlier = m_dir.Write("plans_30%_.txt", "earlier result\r\n");
-    const std::string plan = Plan(1, 5);
-    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
-        SCOPED_TRACE(mark == "\xFF\xFE" ? "little-endian" : "big-endian");
-        std::string input = mark;
-        for (const char c : plan + "\r\n")
-            input += mark == "\xFF\xFE" ? std::string{c, '\0'} : std::string{'\0', c};
-        const ReduceResult result = Run(input);
-        EXPECT_FALSE(result.Succeeded());
-        EXPECT_EQ(result.failure, ReduceFailure::InputIsUtf16);
+    std::string wide;
+    for (const char c : text) {
+        std::string unit(width, '\0');
+        unit[bigEndian ? width - 1 : 0] = c;
+        wide += unit;
+    }
+    return wide;
+}
+
+TEST_F(ReduceRun, RefusesWideTextAndLeavesAnEarlierResultAlone)
+{
+    const std::string text = "//FSXDAYS=TRUE\r\n" + Plan(1, 5) + "\r\n";
+    const struct {
+        const char* name;
+        std::string input;
+        ReduceFailure failure;
+    } cases[] = {
+        {"UTF-16 LE with its mark", "\xFF\xFE" + Widened(text, 2, false), ReduceFailure::InputIsUtf16},
+        {"UTF-16 BE with its mark", "\xFE\xFF" + Widened(text, 2, true), ReduceFailure::InputIsUtf16},
+        {"UTF-16 LE without a mark", Widened(text, 2, false), ReduceFailure::InputIsUtf16},
+        {"UTF-16 BE without a mark", Widened(text, 2, true), ReduceFailure::InputIsUtf16},
+        {"UTF-32 LE with its mark", std::string("\xFF\xFE\0\0", 4) + Widened(text, 4, false), ReduceFailure::InputIsUtf32},
+        {"UTF-32 BE with its mark", std::string("\0\0\xFE\xFF", 4) + Widened(text, 4, true), ReduceFailure::InputIsUtf32},
+        {"UTF-32 LE without a mark", Widened(text, 4, false), ReduceFailure::InputIsUtf32},
+        {"UTF-32 BE without a mark", Widened(text, 4, true), ReduceFailure::InputIsUtf32},
+        {"a short UTF-16 file", Widened("A\n", 2, false), ReduceFailure::InputIsUtf16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string earlier = m_dir.Write("plans_30%_.txt", "earlier result\r\n");
+        const ReduceResult result = Run(c.input);
+        EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(ScratchDirectory::Read(earlier), "earlier result\r\n");
     }
+}
+
+TEST(WideEncoding, TellsEightBitTextFromWideText)
+{
+    const struct {
+        std::string bytes;
+        WideEncoding encoding;
+    } cases[] = {
+        {"", WideEncoding::None},
+        {"AC#1,X,5%,IFR\r\n", WideEncoding::None},
+        {"\xEF\xBB\xBF//FSXDAYS=TRUE\r\n", WideEncoding::None},
+        {std::string("\0AC#1,X\r\n", 10), WideEncoding::None},
+        {std::string("A\0", 2), WideEncoding::None},
+        {std::string("\r\0\n\0", 4), WideEncoding::Utf16},
+        {std::string("\xE4\0b\0", 4), WideEncoding::None},
+        {std::string("\xFF\xFE", 2), WideEncoding::Utf16},
+        {std::string("\xFF\xFE\0\0", 4), WideEncoding::Utf32},
+        {std::string("a\0\0\0b\0\0\0", 8), WideEncoding::Utf32},
+        {std::string("\0\0\0a\0\0\0b", 8), WideEncoding::Utf32},
+        {std::string("\0\0\0a\0\0\0", 7), WideEncoding::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectWideEncoding(c.bytes), c.encoding) << testing::PrintToString(c.bytes);
 }
 
 TEST_F(ReduceRun, OverwritesAnEarlierResultAndEmptiesItWhenNothingPasses)

@@ -31,11 +31,12 @@ Outcome Reduce(std::string_view input, const ReduceParameters& parameters, std::
     Outcome outcome;
     const StreamCounts counts = ReduceStream(
         source, parameters,
-        [&outcome](std::string_view record) {
-            outcome.output += record;
+        [&outcome](std::string_view line) {
+            outcome.output.append(line).append("\r\n");
             return true;
         },
-        bufferSize);
+        MAX_LINE_LENGTH, bufferSize);
+    EXPECT_EQ(counts.failure, ReduceFailure::None);
     outcome.linesRead = counts.linesRead;
     outcome.linesKept = counts.linesKept;
     return outcome;
@@ -76,6 +77,12 @@ const StreamCase kStreamCases[] = {
     {"Ctrl-Z before the airport", kOther + "\r\n" + "AC#8,X,5%,IFR,ED\x1A" "DF\r\n" + kPlan + "\r\n"},
     {"empty lines and no end", "\r\n\n\r\n" + kOther + "\r\n" + kPlan},
     {"nothing passes", kOther + "\r\n" + kOther + "\r\n"},
+    {"a UTF-8 mark before a comment line", "\xEF\xBB\xBF//FSXDAYS=TRUE\r\n" + kOther + "\r\n" + kPlan},
+    {"a UTF-8 mark before a plan", "\xEF\xBB\xBF" + kPlan + "\r\n" + kOther},
+    {"a UTF-8 mark before the airport", "\xEF\xBB\xBF" "EDDF,AC#1,5%,IFR,EDDF\r\n" + kOther},
+    {"a UTF-8 mark later is no mark", kOther + "\r\n\xEF\xBB\xBF//x\r\n"},
+    {"a last line that begins with NUL", kPlan + "\r\n" + std::string(1, '\0') + kPlan},
+    {"NULs only", std::string(300, '\0')},
 };
 
 TEST(ReduceStream, KeepsAndCountsWhatTestingEveryLineWouldAtEveryRefillOffset)
@@ -132,9 +139,20 @@ TEST(ReduceStream, StopsAtTheFirstLineThatCannotBeWritten)
     int offered = 0;
     const StreamCounts counts = ReduceStream(source, MakeReduceParameters("30", "EDDF", "#"),
                                              [&offered](std::string_view) { return ++offered < 2; });
-    EXPECT_TRUE(counts.writeFailed);
+    EXPECT_EQ(counts.failure, ReduceFailure::CannotWriteOutput);
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(counts.linesKept, 1u);
+}
+
+TEST(ReduceStream, StopsAtALineLongerThanTheMaximum)
+{
+    const std::string input = kPlan + "\r\n" + std::string(100, 'x') + "\r\n" + kPlan + "\r\n";
+    MemorySource source(input);
+    int offered = 0;
+    const StreamCounts counts = ReduceStream(
+        source, MakeReduceParameters("30", "#", "#"), [&offered](std::string_view) { return ++offered > 0; }, 99, 16);
+    EXPECT_EQ(counts.failure, ReduceFailure::LineTooLong);
+    EXPECT_EQ(offered, 1);
 }
 
 }  // namespace

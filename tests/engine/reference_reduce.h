@@ -13,7 +13,7 @@
 #include <vector>
 
 // The lines a text-mode reader delivers, in order, each cut at its first
-// NUL, including the final one that meets the end of the input.
+// NUL; the bytes after the last LF are a last line when there are any.
 inline std::vector<std::string> ReferenceLines(std::string_view input)
 {
     // Text translation: the first Ctrl-Z ends the input, and CR LF becomes LF.
@@ -30,6 +30,8 @@ inline std::vector<std::string> ReferenceLines(std::string_view input)
     for (std::size_t position = 0;;) {
         const std::size_t lf = text.find('\n', position);
         const std::string line = text.substr(position, lf == std::string::npos ? lf : lf - position);
+        if (lf == std::string::npos && line.empty())
+            return lines;
         lines.push_back(line.substr(0, line.find('\0')));
         if (lf == std::string::npos)
             return lines;
@@ -95,12 +97,15 @@ inline bool ReferenceKeep(std::string_view line, const ReduceParameters& paramet
         && foundAfterStart(parameters.flightType);
 }
 
+// The first line is tested without a UTF-8 byte-order mark, and kept with it.
 inline std::string ReferenceOutput(const std::vector<std::string>& lines, const ReduceParameters& parameters)
 {
     std::string output;
-    for (const std::string& line : lines) {
-        if (ReferenceKeep(line, parameters))
-            output += line + "\r\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const bool marked = i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF";
+        if (ReferenceKeep(marked ? line.substr(3) : line, parameters))
+            output.append(line).append("\r\n");
     }
     return output;
 }
@@ -110,13 +115,7 @@ inline std::string ReferenceOutput(std::string_view input, const ReduceParameter
     return ReferenceOutput(ReferenceLines(input), parameters);
 }
 
-// Lines read: every line but an empty one that meets the end of the input.
-inline std::uint64_t ReferenceLinesRead(const std::vector<std::string>& lines)
-{
-    return lines.size() - (lines.back().empty() ? 1 : 0);
-}
-
 inline std::uint64_t ReferenceLinesRead(std::string_view input)
 {
-    return ReferenceLinesRead(ReferenceLines(input));
+    return ReferenceLines(input).size();
 }

@@ -5,28 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
-// The lines, put together from their parts; no part may be longer than the
-// buffer, so that memory stays flat whatever the length of a line.
 std::vector<std::string> ReadAllLines(std::string_view input, std::size_t bufferSize, std::size_t step)
 {
     MemorySource source(input, step);
-    TextModeReader reader(source, bufferSize);
+    TextModeReader reader(source, MAX_LINE_LENGTH, bufferSize);
     std::vector<std::string> lines;
-    std::string line;
-    while (!reader.AtEnd()) {
-        const LinePart part = reader.ReadLine();
-        EXPECT_LE(part.text.size(), bufferSize);
-        line += part.text;
-        if (part.endsLine)
-            lines.push_back(std::exchange(line, {}));
-    }
+    for (std::string_view line; reader.ReadLine(line);)
+        lines.emplace_back(line);
+    EXPECT_FALSE(reader.Failed() || reader.LineTooLong());
     return lines;
 }
+
+
 
 const std::string kFill4094(4094, 'x');
 
@@ -48,6 +42,8 @@ const ReaderCase kReaderCases[] = {
     {"NULs after 17 bytes and before CR LF", std::string(17, 'n') + std::string("\0rest\r\nafter\0\r\n", 16)},
     {"NUL in an unended last line", std::string("abc\r\nlast\0more", 14)},
     {"empty lines", "\n\r\n\n"},
+    {"an unended last line that begins with NUL", std::string("abc\r\n\0rest", 10)},
+    {"only NULs", std::string(100, '\0')},
 };
 
 TEST(TextModeReader, DeliversTheLinesOfTheReferenceAtEveryRefillOffset)
@@ -70,32 +66,37 @@ TEST(TextModeReader, DeliversTheLinesOfTheReferenceAtEveryRefillOffset)
     }
 }
 
-TEST(TextModeReader, LongerLineThanTheBufferComesInPartsThatSayWhereItStarts)
+TEST(TextModeReader, ALineLongerThanTheMaximumEndsTheInput)
 {
-    const std::string input = "first\r\n" + std::string(100, 'L') + "\r\nlast";
-    MemorySource source(input);
-    TextModeReader reader(source, 32);
-    EXPECT_EQ(reader.ReadLine().text, "first");
-    std::string line;
-    LinePart part;
-    int parts = 0;
-    do {
-        part = reader.ReadLine();
-        EXPECT_EQ(reader.LineStart(), 7u);
-        line += part.text;
-        ++parts;
-    } while (!part.endsLine);
-    EXPECT_EQ(line, std::string(100, 'L'));
-    EXPECT_GE(parts, 4);
-    EXPECT_EQ(reader.ReadLine().text, "last");
-    EXPECT_EQ(reader.LineStart(), 109u);
-    EXPECT_TRUE(reader.AtEnd());
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> before;  // the lines read before it
+        bool tooLong;
+    } cases[] = {
+        {"exactly the maximum, CR LF", "first\r\n" + std::string(64, 'L') + "\r\nlast", {"first", std::string(64, 'L'), "last"}, false},
+        {"exactly the maximum, unended", "first\n" + std::string(64, 'L'), {"first", std::string(64, 'L')}, false},
+        {"one byte more", "first\r\n" + std::string(65, 'L') + "\r\nlast", {"first"}, true},
+        {"one byte more, unended", "first\n" + std::string(65, 'L'), {"first"}, true},
+        {"much more", "first\n" + std::string(10'000, 'L') + "\nlast\n", {"first"}, true},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t bufferSize : {std::size_t{2}, std::size_t{16}, std::size_t{66}, std::size_t{4096}}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", buffer " << bufferSize);
+            MemorySource source(c.input, 5);
+            TextModeReader reader(source, 64, bufferSize);
+            std::vector<std::string> lines;
+            for (std::string_view line; reader.ReadLine(line);)
+                lines.emplace_back(line);
+            EXPECT_EQ(lines, c.before);
+            EXPECT_EQ(reader.LineTooLong(), c.tooLong);
+        }
+    }
 }
 
 // A source that fails after handing out some bytes.
 class FailingSource : public ByteSource {
 public:
-    std::ptrdiff_t ReadAt(std::uint64_t, char*, std::size_t) override { return -1; }
     std::ptrdiff_t Read(char* buffer, std::size_t size) override
     {
         if (m_done)
@@ -114,10 +115,13 @@ private:
 TEST(TextModeReader, ReadErrorEndsTheInputAndIsReported)
 {
     FailingSource source;
-    TextModeReader reader(source);
-    EXPECT_EQ(reader.ReadLine().text, "AC#1,X,5%,IFR");
-    EXPECT_EQ(reader.ReadLine().text, "partial");
-    EXPECT_TRUE(reader.AtEnd());
+    TextModeReader reader(source, MAX_LINE_LENGTH);
+    std::string_view line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "AC#1,X,5%,IFR");
+    ASSERT_TRUE(reader.ReadLine(line));
+    EXPECT_EQ(line, "partial");
+    EXPECT_FALSE(reader.ReadLine(line));
     EXPECT_TRUE(reader.Failed());
 }
 
