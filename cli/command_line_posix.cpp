@@ -26,8 +26,13 @@ void CatchInterrupts()
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM})
+    // A closed terminal or session (SIGHUP) and Ctrl+\\ (SIGQUIT) end a run as
+    // Ctrl+C does.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         sigaction(signal, &action, nullptr);
+    // A file-size limit fails the write, which the run reports, instead of
+    // ending the program halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 const std::atomic<bool>& Interrupt()
@@ -40,4 +45,10 @@ int InterruptedExitStatus()
     return 128 + static_cast<int>(g_signal);
 }
 
-void InterruptHandled() {}
+void InterruptHandled()
+{
+    // Dying of the signal, rather than exiting with its number, tells a shell
+    // loop that the user wants it to stop too.
+    std::signal(g_signal, SIG_DFL);
+    std::raise(g_signal);
+}

@@ -12,12 +12,13 @@
 // expanded them already. Empty when a pattern matches no file.
 std::vector<std::string> FilesNamedBy(const std::string& argument);
 
-// From the call on, Ctrl+C, SIGINT and SIGTERM (on Windows also Ctrl+Break
-// and closing the console) set Interrupt() instead of ending the program,
-// so that the run under way can remove its unfinished output.
+// From the call on, Ctrl+C, SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows
+// Ctrl+Break and closing the console) set Interrupt() instead of ending the
+// program, so that the run under way can stop and remove its unfinished work.
 void CatchInterrupts();
 const std::atomic<bool>& Interrupt();
 // The exit status that tells the caller which interrupt ended the program.
 int InterruptedExitStatus();
-// Called last when an interrupt ended the program: the system may now end it.
+// Called last when an interrupt ended the program: the system may now end
+// it, as the interrupt would have (on POSIX systems, by the signal itself).
 void InterruptHandled();

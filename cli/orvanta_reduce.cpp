@@ -35,7 +35,7 @@ CLI::Validator AtMostCharacters(std::size_t limit)
         "");
 }
 
-const char* Reason(ReduceFailure failure)
+std::string Reason(ReduceFailure failure)
 {
     switch (failure) {
     case ReduceFailure::CannotReadInput:
@@ -48,8 +48,12 @@ const char* Reason(ReduceFailure failure)
         return "the result's name would hold a character that file names cannot hold";
     case ReduceFailure::InputIsUtf16:
         return "is UTF-16 text; save it as ANSI or UTF-8 first";
+    case ReduceFailure::InputIsUtf32:
+        return "is UTF-32 text; save it as ANSI or UTF-8 first";
+    case ReduceFailure::LineTooLong:
+        return "holds a line longer than " + std::to_string(MAX_LINE_LENGTH >> 20) + " MB, which is no flight plan";
     case ReduceFailure::Interrupted:
-        return "interrupted; the unfinished result was removed";
+        return "interrupted; an earlier result was left as it was";
     case ReduceFailure::None:
         break;
     }

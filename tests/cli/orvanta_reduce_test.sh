@@ -47,7 +47,7 @@ written_as_by_the_program() {
 
 only_files() {
     local listed
-    listed=$(cd "$scratch/work" && ls | tr '\n' ' ')
+    listed=$(cd "$scratch/work" && ls -A | tr '\n' ' ')
     [ "$listed" = "$* " ] || fail "files are '$listed', wanted '$* '"
 }
 
@@ -135,26 +135,45 @@ else
     setup="cp plans.txt 'p*ans.txt'"
     run "a name with a star, as written" 0 "^p\*ans.txt -> p\*ans_30%_.txt" "" -- 'p*ans.txt'
 
-    # SIGTERM while a large file is reduced: the files finished before stay,
-    # and the unfinished result goes.
-    name="SIGTERM during a reduce"
-    rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt"
-    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 400000000 >"$scratch/work/b.txt"
-    (cd "$scratch/work" && exec "$program" a.txt b.txt >"$scratch/out" 2>"$scratch/err") &
-    reducer=$!
-    for _ in $(seq 200); do
-        [ -e "$scratch/work/b_30%_.txt" ] && break
-        sleep 0.05
+    # A signal while a large file is reduced, over an earlier result of it:
+    # the files finished before stay, the earlier result stays as it was,
+    # nothing else is left, and the program dies of the signal, so that a
+    # shell loop stops too.
+    big="$scratch/big.txt"
+    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 400000000 >"$big"
+    for signal in INT:130 TERM:143 HUP:129 QUIT:131; do
+        name="SIG${signal%%:*} during a reduce"
+        rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt"
+        ln -s "$big" "$scratch/work/b.txt" && echo "earlier result" >"$scratch/work/b_30%_.txt"
+        (cd "$scratch/work" && exec "$program" a.txt b.txt >"$scratch/out" 2>"$scratch/err") &
+        reducer=$!
+        # Signalled once it writes b.txt's result.
+        for _ in $(seq 400); do
+            find "/proc/$reducer/fd" -lname "$scratch/work/*" ! -lname "*/a.txt" ! -lname "*/b.txt" 2>/dev/null | grep -q . && break
+            sleep 0.02
+        done
+        kill "-${signal%%:*}" "$reducer"
+        wait "$reducer"
+        got=$?
+        [ "$got" -eq "${signal##*:}" ] || fail "exit status $got, wanted ${signal##*:}"
+        grep -q "^orvanta-reduce: b.txt: interrupted; an earlier result was left as it was$" "$scratch/err" \
+            || fail "says '$(cat "$scratch/err")'"
+        [ "$(cat "$scratch/work/b_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
+        only_files a.txt a_30%_.txt b.txt b_30%_.txt
+        written_as_by_the_program "a_30%_.txt" 30 "#" "#"
     done
-    kill -TERM "$reducer"
-    wait "$reducer"
+
+    # A file-size limit reached while writing: the write fails, as on a full disk.
+    name="a file-size limit"
+    rm -rf "$scratch/work" && mkdir "$scratch/work"
+    ln -s "$big" "$scratch/work/b.txt" && echo "earlier result" >"$scratch/work/b_30%_.txt"
+    (cd "$scratch/work" && ulimit -f 1000 && exec "$program" b.txt >"$scratch/out" 2>"$scratch/err")
     got=$?
-    [ "$got" -eq 143 ] || fail "exit status $got, wanted 143"
-    grep -q "^orvanta-reduce: b.txt: interrupted; the unfinished result was removed$" "$scratch/err" \
-        || fail "says '$(cat "$scratch/err")'"
-    rm "$scratch/work/b.txt"
-    only_files a.txt a_30%_.txt
-    written_as_by_the_program "a_30%_.txt" 30 "#" "#"
+    [ "$got" -eq 1 ] || fail "exit status $got, wanted 1"
+    grep -q "^orvanta-reduce: b.txt: cannot write the result" "$scratch/err" || fail "says '$(cat "$scratch/err")'"
+    [ "$(cat "$scratch/work/b_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
+    only_files b.txt b_30%_.txt
+    rm "$big"
 fi
 
 # 1²³¹° and a 14-byte airport typed in a Latin-1 terminal: each byte that is
