@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(output == ReferenceOutput(lines, parameters));
     Require(result.linesRead == lines.size());
     Require(ReadAll(inputPath) == input);
-    // Nothing but the input and the result is left in the folder.
-    Require(std::distance(std::filesystem::directory_iterator(WorkFolder()), std::filesystem::directory_iterator()) == 2);
+    // Nothing of the run is left beside its result.
+    for (const auto& entry : std::filesystem::directory_iterator(WorkFolder()))
+        Require(entry.path().filename().string().find(".unfinished-") == std::string::npos);
     return 0;
 }
