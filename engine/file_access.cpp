@@ -18,7 +18,7 @@ std::string UnfinishedNameFor(const std::string& path)
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, kClosed)), m_identity(other.m_identity)
+    : m_handle(std::exchange(other.m_handle, kClosed)), m_identity(other.m_identity), m_error(other.m_error)
 {
 }
 
@@ -28,6 +28,7 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
         Close();
         m_handle = std::exchange(other.m_handle, kClosed);
         m_identity = other.m_identity;
+        m_error = other.m_error;
     }
     return *this;
 }
@@ -39,7 +40,7 @@ NativeFile::~NativeFile()
 
 ResultFile::ResultFile(ResultFile&& other) noexcept
     : m_handle(std::exchange(other.m_handle, kClosed)), m_path(std::move(other.m_path)),
-      m_partName(std::move(other.m_partName))
+      m_partName(std::move(other.m_partName)), m_error(other.m_error)
 {
 }
 
@@ -50,6 +51,7 @@ ResultFile& ResultFile::operator=(ResultFile&& other) noexcept
         m_handle = std::exchange(other.m_handle, kClosed);
         m_path = std::move(other.m_path);
         m_partName = std::move(other.m_partName);
+        m_error = other.m_error;
     }
     return *this;
 }

@@ -9,6 +9,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+// Why a file operation failed: how the run fails, and the system's error
+// behind it where there is one.
+struct FileFailure {
+    ReduceFailure failure = ReduceFailure::None;
+    std::error_code cause{};
+
+    explicit operator bool() const { return failure != ReduceFailure::None; }
+};
 
 // Where the bytes of a run come from: a file, or memory in tests and fuzzing.
 class ByteSource {
@@ -47,26 +57,33 @@ public:
     // Reads up to `size` bytes from `offset`, without moving where Read goes on.
     std::ptrdiff_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size);
     void Close();
+    // The system's error of the last read that failed.
+    const std::error_code& Error() const { return m_error; }
 
 private:
-    friend NativeFile OpenInputFile(const std::string& path);
+    friend NativeFile OpenInputFile(const std::string& path, FileFailure& failure);
     static constexpr std::intptr_t kClosed = -1;
 
     std::intptr_t m_handle = kClosed;  // a file descriptor or a HANDLE
     FileIdentity m_identity;
+    std::error_code m_error;
 };
 
 // Opens an existing regular file for reading, also through links, and lets
 // other programs go on reading and writing it. Anything that is not a
-// regular file (a folder, a pipe, a device) fails at once, without waiting.
-NativeFile OpenInputFile(const std::string& path);
+// regular file (a folder, a pipe, a device) fails at once, without waiting,
+// and `failure` says why.
+NativeFile OpenInputFile(const std::string& path, FileFailure& failure);
 
-// Whether a result may be put at `path`: None when nothing stands there or a
-// regular file that this user may write, which is not the input; OutputIsInput;
-// else CannotWriteOutput: a symbolic link or junction (never replaced, so
-// that a link the user made stays), a folder, a pipe, a device, a file
-// marked read-only or one this user may not write.
-ReduceFailure CheckOutputName(const std::string& path, const FileIdentity& input);
+// The file `path` leads to, also through links; unknown when there is none.
+FileIdentity IdentifyFile(const std::string& path);
+
+// Whether a result may be put at `path`: no failure when nothing stands there
+// or a regular file that this user may write, which is not the input. A
+// symbolic link or junction is never replaced, so that a link the user made
+// stays; nor is a folder, a pipe, a device, or a file marked read-only or
+// one this user may not write.
+FileFailure CheckOutputName(const std::string& path, const FileIdentity& input);
 
 // The file a result is written into, in the output's folder, until it is
 // published at the output's name in one step. Unpublished, it goes when this
@@ -81,14 +98,16 @@ public:
     ~ResultFile();
 
     bool IsOpen() const { return m_handle != kClosed; }
+    // False, with Error() saying why, when not every byte was written.
     bool WriteAll(std::string_view bytes);
+    const std::error_code& Error() const { return m_error; }
     // Closes the file and puts it at the output's name, replacing what stands
     // there, after CheckOutputName has passed again; the file is gone on any
     // failure, which says why.
-    ReduceFailure Publish(const FileIdentity& input);
+    FileFailure Publish(const FileIdentity& input);
 
 private:
-    friend ResultFile CreateResultFile(const std::string& path);
+    friend ResultFile CreateResultFile(const std::string& path, std::error_code& error);
 
 // A new hidden name beside `path` for its unfinished result, which says what
 // it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits.
@@ -101,9 +120,10 @@ std::string UnfinishedNameFor(const std::string& path);
     std::intptr_t m_handle = kClosed;  // a file descriptor or a HANDLE
     std::string m_path;                // the output's name
     std::string m_partName;            // the hidden name it has meanwhile, where it has one
+    std::error_code m_error;
 };
 
-ResultFile CreateResultFile(const std::string& path);
+ResultFile CreateResultFile(const std::string& path, std::error_code& error);
 
 // A new hidden name beside `path` for its unfinished result, which says what
 // it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits.

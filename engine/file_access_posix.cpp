@@ -25,6 +25,16 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::error_code LastError()
+{
+    return {errno, std::generic_category()};
+}
+
+FileFailure Failure(ReduceFailure failure, std::error_code cause = {})
+{
+    return {failure, cause};
+}
+
 // Tries new part names until one is free.
 template <typename Create>
 bool WithFreePartName(const std::string& path, std::string& partName, Create create)
@@ -46,6 +56,8 @@ std::ptrdiff_t NativeFile::Read(char* buffer, std::size_t size)
 {
     for (;;) {
         const ssize_t count = ::read(Descriptor(m_handle), buffer, size);
+        if (count < 0 && errno != EINTR)
+            m_error = LastError();
         if (count >= 0 || errno != EINTR)
             return count < 0 ? -1 : count;
     }
@@ -55,6 +67,8 @@ std::ptrdiff_t NativeFile::ReadAt(std::uint64_t offset, char* buffer, std::size_
 {
     for (;;) {
         const ssize_t count = ::pread(Descriptor(m_handle), buffer, size, static_cast<off_t>(offset));
+        if (count < 0 && errno != EINTR)
+            m_error = LastError();
         if (count >= 0 || errno != EINTR)
             return count < 0 ? -1 : count;
     }
@@ -66,44 +80,61 @@ void NativeFile::Close()
         ::close(Descriptor(std::exchange(m_handle, kClosed)));
 }
 
-NativeFile OpenInputFile(const std::string& path)
+NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
 {
     NativeFile file;
-    if (path.find('\0') != std::string::npos)
+    if (path.find('\0') != std::string::npos) {
+        failure = Failure(ReduceFailure::CannotReadInput, std::make_error_code(std::errc::invalid_argument));
         return file;
+    }
     // Non-blocking, so that a named pipe without a writer cannot hold the
     // window; for a regular file the flag changes nothing.
     file.m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat info {};
-    if (!file.IsOpen() || ::fstat(Descriptor(file.m_handle), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!file.IsOpen() || ::fstat(Descriptor(file.m_handle), &info) != 0) {
+        failure = Failure(ReduceFailure::CannotReadInput, LastError());
         file.Close();
-    else
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = Failure(S_ISDIR(info.st_mode) ? ReduceFailure::InputIsFolder : ReduceFailure::InputIsNotAFile);
+        file.Close();
+    } else {
         file.m_identity = IdentityOf(info);
+    }
     return file;
 }
 
-ReduceFailure CheckOutputName(const std::string& path, const FileIdentity& input)
+FileIdentity IdentifyFile(const std::string& path)
+{
+    struct stat info {};
+    return path.find('\0') == std::string::npos && ::stat(path.c_str(), &info) == 0 ? IdentityOf(info) : FileIdentity{};
+}
+
+FileFailure CheckOutputName(const std::string& path, const FileIdentity& input)
 {
     struct stat info {};
     if (path.find('\0') != std::string::npos)
-        return ReduceFailure::CannotWriteOutput;
+        return Failure(ReduceFailure::CannotWriteOutput, std::make_error_code(std::errc::invalid_argument));
     if (::lstat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? ReduceFailure::None : ReduceFailure::CannotWriteOutput;
+        return errno == ENOENT ? FileFailure{} : Failure(ReduceFailure::CannotWriteOutput, LastError());
+    if (S_ISLNK(info.st_mode))
+        return Failure(ReduceFailure::OutputIsLink);
     if (!S_ISREG(info.st_mode))
-        return ReduceFailure::CannotWriteOutput;
+        return Failure(ReduceFailure::OutputIsNotAFile);
     if (IdentityOf(info) == input)
-        return ReduceFailure::OutputIsInput;
+        return Failure(ReduceFailure::OutputIsInput);
     // A file the user may not write is not replaced either, though its folder would allow it.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        return ReduceFailure::CannotWriteOutput;
-    return ReduceFailure::None;
+        return Failure(ReduceFailure::CannotWriteOutput, LastError());
+    return {};
 }
 
-ResultFile CreateResultFile(const std::string& path)
+ResultFile CreateResultFile(const std::string& path, std::error_code& error)
 {
     ResultFile file;
-    if (path.find('\0') != std::string::npos)
+    if (path.find('\0') != std::string::npos) {
+        error = std::make_error_code(std::errc::invalid_argument);
         return file;
+    }
     file.m_path = path;
     file.m_handle = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     // Kernels and file systems without unnamed files answer in several ways;
@@ -113,6 +144,8 @@ ResultFile CreateResultFile(const std::string& path)
             file.m_handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
             return file.IsOpen();
         });
+        if (!file.IsOpen())
+            error = LastError();
     }
     return file;
 }
@@ -123,17 +156,23 @@ bool ResultFile::WriteAll(std::string_view bytes)
         const ssize_t written = ::write(Descriptor(m_handle), bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            m_error = written < 0 ? LastError() : std::make_error_code(std::errc::no_space_on_device);
             return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
 }
 
-ReduceFailure ResultFile::Publish(const FileIdentity& input)
+FileFailure ResultFile::Publish(const FileIdentity& input)
 {
     if (!IsOpen())
-        return ReduceFailure::CannotWriteOutput;
+        return Failure(ReduceFailure::CannotWriteOutput, std::make_error_code(std::errc::bad_file_descriptor));
+    const auto fail = [this](FileFailure failure) {
+        Discard();
+        return failure;
+    };
     const int fd = Descriptor(m_handle);
     // An unnamed file gets a name only for the rename; /proc gives it one
     // without the privilege that AT_EMPTY_PATH asks for.
@@ -143,26 +182,18 @@ ReduceFailure ResultFile::Publish(const FileIdentity& input)
             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
                 || (errno != EEXIST && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
         });
-        if (!named) {
-            Discard();
-            return ReduceFailure::CannotWriteOutput;
-        }
+        if (!named)
+            return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
     }
     // Some file systems (NFS) report a failed write only when the file is closed.
-    if (::close(Descriptor(std::exchange(m_handle, kClosed))) != 0) {
-        Discard();
-        return ReduceFailure::CannotWriteOutput;
-    }
-    if (const ReduceFailure refused = CheckOutputName(m_path, input); refused != ReduceFailure::None) {
-        Discard();
-        return refused;
-    }
-    if (::rename(m_partName.c_str(), m_path.c_str()) != 0) {
-        Discard();
-        return ReduceFailure::CannotWriteOutput;
-    }
+    if (::close(Descriptor(std::exchange(m_handle, kClosed))) != 0)
+        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+    if (const FileFailure refused = CheckOutputName(m_path, input))
+        return fail(refused);
+    if (::rename(m_partName.c_str(), m_path.c_str()) != 0)
+        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
     m_partName.clear();
-    return ReduceFailure::None;
+    return {};
 }
 
 void ResultFile::Discard()

@@ -82,14 +82,28 @@ bool IsDiskFile(HANDLE handle, FileIdentity& identity, bool forWriting)
     return true;
 }
 
+std::error_code LastError()
+{
+    return {static_cast<int>(::GetLastError()), std::system_category()};
+}
+
+FileFailure Failure(ReduceFailure failure, std::error_code cause = {})
+{
+    return {failure, cause};
+}
+
 }  // namespace
 
 std::ptrdiff_t NativeFile::Read(char* buffer, std::size_t size)
 {
     DWORD count = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
-    if (!::ReadFile(Handle(m_handle), buffer, wanted, &count, nullptr))
-        return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    if (!::ReadFile(Handle(m_handle), buffer, wanted, &count, nullptr)) {
+        if (::GetLastError() == ERROR_BROKEN_PIPE)
+            return 0;
+        m_error = LastError();
+        return -1;
+    }
     return static_cast<std::ptrdiff_t>(count);
 }
 
@@ -106,6 +120,8 @@ std::ptrdiff_t NativeFile::ReadAt(std::uint64_t offset, char* buffer, std::size_
     DWORD count = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
     const bool read = ::ReadFile(Handle(m_handle), buffer, wanted, &count, &at) || ::GetLastError() == ERROR_HANDLE_EOF;
+    if (!read)
+        m_error = LastError();
     if (!::SetFilePointerEx(Handle(m_handle), position, nullptr, FILE_BEGIN) || !read)
         return -1;
     return static_cast<std::ptrdiff_t>(count);
@@ -117,52 +133,95 @@ void NativeFile::Close()
         ::CloseHandle(Handle(std::exchange(m_handle, kClosed)));
 }
 
-NativeFile OpenInputFile(const std::string& path)
+NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
 {
     NativeFile file;
     std::wstring wide;
-    if (!ToSystemPath(path, wide))
+    if (!ToSystemPath(path, wide)) {
+        failure = Failure(ReduceFailure::CannotReadInput, std::error_code(ERROR_INVALID_NAME, std::system_category()));
         return file;
-    // Other programs may go on reading, writing, renaming or deleting it.
-    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    }
+    // Other programs may go on reading, writing, renaming or deleting it; a
+    // folder opens too, to be told apart.
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failure = Failure(ReduceFailure::CannotReadInput, LastError());
+        return file;
+    }
     file.m_handle = reinterpret_cast<std::intptr_t>(handle);
     // A link is followed for reading; what it leads to must be a file on a disk.
-    if (!IsDiskFile(handle, file.m_identity, false))
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info)
+        && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        failure = Failure(ReduceFailure::InputIsFolder);
+    else if (!IsDiskFile(handle, file.m_identity, false))
+        failure = Failure(ReduceFailure::InputIsNotAFile);
+    if (failure)
         file.Close();
     return file;
 }
 
-ReduceFailure CheckOutputName(const std::string& path, const FileIdentity& input)
+FileIdentity IdentifyFile(const std::string& path)
 {
     std::wstring wide;
     if (!ToSystemPath(path, wide))
-        return ReduceFailure::CannotWriteOutput;
+        return {};
+    HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    FileIdentity identity;
+    if (handle != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (::GetFileInformationByHandle(handle, &info))
+            identity = IdentityOf(handle, info);
+        ::CloseHandle(handle);
+    }
+    return identity;
+}
+
+FileFailure CheckOutputName(const std::string& path, const FileIdentity& input)
+{
+    std::wstring wide;
+    if (!ToSystemPath(path, wide))
+        return Failure(ReduceFailure::CannotWriteOutput, std::error_code(ERROR_INVALID_NAME, std::system_category()));
     // A link or junction is opened as itself, a folder too, so that either is refused.
     HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? ReduceFailure::None : ReduceFailure::CannotWriteOutput;
+    if (handle == INVALID_HANDLE_VALUE) {
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND ? FileFailure{}
+                                                        : Failure(ReduceFailure::CannotWriteOutput, LastError());
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info);
     FileIdentity identity;
-    const bool writable = IsDiskFile(handle, identity, true);
+    FileFailure failure;
+    if (known && IsLinkReparseTag(ReparseTagOf(handle, info.dwFileAttributes)))
+        failure = Failure(ReduceFailure::OutputIsLink);
+    else if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        failure = Failure(ReduceFailure::OutputIsNotAFile);
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        failure = Failure(ReduceFailure::CannotWriteOutput, std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
+    else if (IsDiskFile(handle, identity, true) && identity == input)
+        failure = Failure(ReduceFailure::OutputIsInput);
     ::CloseHandle(handle);
-    if (!writable)
-        return ReduceFailure::CannotWriteOutput;
-    return identity == input ? ReduceFailure::OutputIsInput : ReduceFailure::None;
+    return failure;
 }
 
-ResultFile CreateResultFile(const std::string& path)
+ResultFile CreateResultFile(const std::string& path, std::error_code& error)
 {
     ResultFile file;
     for (int attempt = 0; attempt < 100 && !file.IsOpen(); ++attempt) {
         std::wstring wide;
         const std::string name = UnfinishedNameFor(path);
-        if (!ToSystemPath(name, wide))
+        if (!ToSystemPath(name, wide)) {
+            error = std::error_code(ERROR_INVALID_NAME, std::system_category());
             return file;
+        }
         // Others may read it meanwhile, but no one else may write it.
         HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                                       CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
+            error = LastError();
             if (::GetLastError() != ERROR_FILE_EXISTS)
                 return file;
             continue;
@@ -183,43 +242,42 @@ bool ResultFile::WriteAll(std::string_view bytes)
     while (!bytes.empty()) {
         DWORD written = 0;
         const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), INT_MAX));
-        if (!::WriteFile(Handle(m_handle), bytes.data(), wanted, &written, nullptr) || written == 0)
+        if (!::WriteFile(Handle(m_handle), bytes.data(), wanted, &written, nullptr) || written == 0) {
+            m_error = written == 0 && ::GetLastError() == ERROR_SUCCESS ? std::error_code(ERROR_DISK_FULL, std::system_category())
+                                                                        : LastError();
             return false;
+        }
         bytes.remove_prefix(written);
     }
     return true;
 }
 
-ReduceFailure ResultFile::Publish(const FileIdentity& input)
+FileFailure ResultFile::Publish(const FileIdentity& input)
 {
     if (!IsOpen())
-        return ReduceFailure::CannotWriteOutput;
+        return Failure(ReduceFailure::CannotWriteOutput, std::error_code(ERROR_INVALID_HANDLE, std::system_category()));
+    const auto fail = [this](FileFailure failure) {
+        Discard();
+        return failure;
+    };
     // The result shows like any other file, and stays when closed.
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     FILE_DISPOSITION_INFO keep{FALSE};
     if (!::SetFileInformationByHandle(Handle(m_handle), FileBasicInfo, &basic, sizeof basic)
-        || !::SetFileInformationByHandle(Handle(m_handle), FileDispositionInfo, &keep, sizeof keep)) {
-        Discard();
-        return ReduceFailure::CannotWriteOutput;
-    }
-    if (!::CloseHandle(Handle(std::exchange(m_handle, kClosed)))) {
-        Discard();
-        return ReduceFailure::CannotWriteOutput;
-    }
-    if (const ReduceFailure refused = CheckOutputName(m_path, input); refused != ReduceFailure::None) {
-        Discard();
-        return refused;
-    }
+        || !::SetFileInformationByHandle(Handle(m_handle), FileDispositionInfo, &keep, sizeof keep))
+        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+    if (!::CloseHandle(Handle(std::exchange(m_handle, kClosed))))
+        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+    if (const FileFailure refused = CheckOutputName(m_path, input))
+        return fail(refused);
     std::wstring from;
     std::wstring to;
     if (!ToSystemPath(m_partName, from) || !ToSystemPath(m_path, to)
-        || !::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        Discard();
-        return ReduceFailure::CannotWriteOutput;
-    }
+        || !::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
     m_partName.clear();
-    return ReduceFailure::None;
+    return {};
 }
 
 void ResultFile::Discard()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // The settings of one run, built once from the texts the user typed.
 struct ReduceParameters {
@@ -23,9 +24,13 @@ inline constexpr std::string_view WILDCARD = "#";
 // Why a run wrote no result.
 enum class ReduceFailure {
     None,
-    CannotReadInput,    // missing, not a regular file, unreadable, or a read failed
-    CannotWriteOutput,  // the output could not be created, held, emptied, written or closed
+    CannotReadInput,    // missing, unreadable, or a read failed
+    InputIsFolder,
+    InputIsNotAFile,    // a pipe, a device or the like
+    CannotWriteOutput,  // the result could not be created, written, closed or put in place
     OutputIsInput,      // the output's name leads to the input itself
+    OutputIsLink,       // a symbolic link or junction stands at the output's name
+    OutputIsNotAFile,   // a folder, a pipe or a device stands at the output's name
     NameNotAllowed,     // a typed text holds a character the output's name cannot hold
     InputIsUtf16,       // the input is UTF-16 text, with a byte-order mark or without
     InputIsUtf32,       // the input is UTF-32 text, with a byte-order mark or without
@@ -43,7 +48,8 @@ struct ReduceResult {
     std::string outputFileName;  // the name derived from the input path and the settings, also on failure
     ReduceFailure failure = ReduceFailure::None;
     std::uint64_t linesRead = 0;  // lines read, whatever their length
-    std::uint64_t linesKept = 0;  // of those, the lines written to the output
+    std::uint64_t linesKept = 0;  // of those, the lines written to the output (or that would be, in a dry run)
+    std::error_code cause{};      // the system's error behind a failure, where there is one
 
     // Whether the result was written whole; anything else has a reason.
     bool Succeeded() const { return failure == ReduceFailure::None; }
@@ -71,7 +77,10 @@ enum class WideEncoding { None, Utf16, Utf32 };
 WideEncoding DetectWideEncoding(std::string_view firstBytes);
 // How many first bytes DetectWideEncoding wants to see, where the file has them.
 inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 64;
+// A dry run reads and tests the input and checks the output's name as a run
+// does, and writes nothing.
+enum class RunMode { Write, DryRun };
 // `interrupt`, when given, may be set from a signal handler or another
 // thread: the run then stops soon, and publishes nothing.
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt = nullptr);
+                                  const std::atomic<bool>* interrupt = nullptr, RunMode mode = RunMode::Write);

@@ -65,60 +65,65 @@ private:
     std::string m_block;
 };
 
-ReduceFailure RefusedEncoding(NativeFile& input)
+FileFailure RefusedEncoding(NativeFile& input)
 {
     char first[WIDE_ENCODING_SAMPLE];
     const std::ptrdiff_t count = input.ReadAt(0, first, sizeof first);
     if (count < 0)
-        return ReduceFailure::CannotReadInput;
+        return {ReduceFailure::CannotReadInput, input.Error()};
     switch (DetectWideEncoding({first, static_cast<std::size_t>(count)})) {
     case WideEncoding::Utf16:
-        return ReduceFailure::InputIsUtf16;
+        return {ReduceFailure::InputIsUtf16};
     case WideEncoding::Utf32:
-        return ReduceFailure::InputIsUtf32;
+        return {ReduceFailure::InputIsUtf32};
     case WideEncoding::None:
         break;
     }
-    return ReduceFailure::None;
+    return {};
 }
 
 }  // namespace
 
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt)
+                                  const std::atomic<bool>* interrupt, RunMode mode)
 {
     ReduceResult result{MakeOutputFileName(inputPath, parameters)};
-    const auto fail = [&result](ReduceFailure failure) {
-        result.failure = failure;
+    const auto fail = [&result](const FileFailure& failure) {
+        result.failure = failure.failure;
+        result.cause = failure.cause;
         return result;
     };
     if (!NameTextsAreSafe(parameters))
-        return fail(ReduceFailure::NameNotAllowed);
-    NativeFile input = OpenInputFile(inputPath);
+        return fail({ReduceFailure::NameNotAllowed});
+    FileFailure failure;
+    NativeFile input = OpenInputFile(inputPath, failure);
     if (!input.IsOpen())
-        return fail(ReduceFailure::CannotReadInput);
-    if (const ReduceFailure refused = RefusedEncoding(input); refused != ReduceFailure::None)
+        return fail(failure);
+    if (const FileFailure refused = RefusedEncoding(input))
         return fail(refused);
     // What would be refused at the end is refused before the input is read.
-    if (const ReduceFailure refused = CheckOutputName(result.outputFileName, input.Identity());
-        refused != ReduceFailure::None)
+    if (const FileFailure refused = CheckOutputName(result.outputFileName, input.Identity()))
         return fail(refused);
-    ResultFile output = CreateResultFile(result.outputFileName);
-    if (!output.IsOpen())
-        return fail(ReduceFailure::CannotWriteOutput);
+    std::error_code error;
+    ResultFile output = mode == RunMode::Write ? CreateResultFile(result.outputFileName, error) : ResultFile();
+    if (mode == RunMode::Write && !output.IsOpen())
+        return fail({ReduceFailure::CannotWriteOutput, error});
 
     InterruptibleInput interruptible(input, interrupt);
     BlockWriter writer(output);
-    const StreamCounts counts =
-        ReduceStream(interruptible, parameters, [&writer](std::string_view line) { return writer.Add(line); });
+    const StreamCounts counts = ReduceStream(interruptible, parameters, [&writer, mode](std::string_view line) {
+        return mode == RunMode::DryRun || writer.Add(line);
+    });
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
     if (interruptible.Interrupted())
-        return fail(ReduceFailure::Interrupted);
+        return fail({ReduceFailure::Interrupted});
+    if (counts.failure == ReduceFailure::CannotReadInput)
+        return fail({counts.failure, input.Error()});
+    if (counts.failure == ReduceFailure::CannotWriteOutput || (mode == RunMode::Write && !writer.Flush()))
+        return fail({ReduceFailure::CannotWriteOutput, output.Error()});
     if (counts.failure != ReduceFailure::None)
-        return fail(counts.failure);
-    if (!writer.Flush())
-        return fail(ReduceFailure::CannotWriteOutput);
+        return fail({counts.failure});
     input.Close();
-    return fail(output.Publish(input.Identity()));
+    return mode == RunMode::Write ? fail(output.Publish(input.Identity())) : result;
 }

@@ -67,17 +67,24 @@ TEST(BadInput, FailedRunSaysWhy)
         std::function<std::string(const ScratchDirectory&)> prepare;
         const char* airport;
         ReduceFailure failure;
+        bool hasCause = false;  // the system gave its reason
     } cases[] = {
         {"nothing wrong", [](const ScratchDirectory& d) { return d.Write("plans.txt", ManyPlans(3)); }, "#",
          ReduceFailure::None},
         {"input is missing", [](const ScratchDirectory& d) { return d.PathOf("missing.txt"); }, "#",
-         ReduceFailure::CannotReadInput},
+         ReduceFailure::CannotReadInput, true},
+        {"input is a folder",
+         [](const ScratchDirectory& d) {
+             fs::create_directory(d.PathOf("plans.txt"));
+             return d.PathOf("plans.txt");
+         },
+         "#", ReduceFailure::InputIsFolder},
         {"output name is a folder",
          [](const ScratchDirectory& d) {
              fs::create_directory(d.PathOf("plans_30%_.txt"));
              return d.Write("plans.txt", ManyPlans(3));
          },
-         "#", ReduceFailure::CannotWriteOutput},
+         "#", ReduceFailure::OutputIsNotAFile},
         {"output name is a hard link to the input",
          [](const ScratchDirectory& d) {
              const std::string input = d.Write("plans.txt", ManyPlans(3));
@@ -94,6 +101,7 @@ TEST(BadInput, FailedRunSaysWhy)
         const ReduceResult result = ReduceFlightPlanFile(c.prepare(dir), MakeReduceParameters("30", c.airport, "#"));
         EXPECT_EQ(result.failure, c.failure);
         EXPECT_EQ(result.Succeeded(), c.failure == ReduceFailure::None);
+        EXPECT_EQ(static_cast<bool>(result.cause), c.hasCause) << result.cause.message();
     }
 }
 
