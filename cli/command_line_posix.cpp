@@ -1,6 +1,7 @@
 #include "command_line_system.h"
 
 #include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -18,6 +19,13 @@ extern "C" void OnInterrupt(int signal)
 std::vector<std::string> FilesNamedBy(const std::string& argument)
 {
     return {argument};
+}
+
+std::string FileNameKey(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
 }
 
 void CatchInterrupts()

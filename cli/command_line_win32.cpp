@@ -1,6 +1,8 @@
 #include "command_line_system.h"
 
+#include "file_patterns_win32.h"
 #include "wide_text.h"
+#include "windows_paths.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -8,7 +10,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cwctype>
 #include <optional>
 #include <string_view>
 
@@ -16,20 +17,6 @@ namespace {
 
 std::atomic<bool> g_interrupt{false};
 HANDLE g_handled = nullptr;
-
-// `*` stands for any run of characters, `?` for any one; letters match
-// whatever their case, as Windows matches file names.
-bool Matches(std::wstring_view name, std::wstring_view pattern)
-{
-    if (pattern.empty())
-        return name.empty();
-    if (pattern.front() == L'*')
-        return Matches(name, pattern.substr(1)) || (!name.empty() && Matches(name.substr(1), pattern));
-    if (name.empty())
-        return false;
-    const bool same = pattern.front() == L'?' || std::towupper(pattern.front()) == std::towupper(name.front());
-    return same && Matches(name.substr(1), pattern.substr(1));
-}
 
 bool LessIgnoringCase(const std::wstring& a, const std::wstring& b)
 {
@@ -54,16 +41,16 @@ std::vector<std::string> FilesNamedBy(const std::string& argument)
     const std::optional<std::wstring> wide = WidenToSystem(argument);
     const std::size_t nameStart = argument.find_last_of("\\/:") + 1;
     if (!wide || argument.find_first_of("*?", nameStart) == std::string::npos
-        || ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES)
+        || ::GetFileAttributesW(ExtendedLengthPath(*wide).c_str()) != INVALID_FILE_ATTRIBUTES)
         return {argument};
     const std::wstring pattern = WidenToSystem(argument.substr(nameStart)).value_or(std::wstring());
     const std::string folder = argument.substr(0, nameStart);
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW(WidenToSystem(folder + "*").value_or(L"").c_str(), &found);
+    HANDLE search = ::FindFirstFileW(SearchPathIn(WidenToSystem(folder).value_or(L"")).c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && Matches(found.cFileName, pattern))
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && MatchesFilePattern(found.cFileName, pattern))
                 names.emplace_back(found.cFileName);
         } while (::FindNextFileW(search, &found));
         ::FindClose(search);
@@ -73,6 +60,19 @@ std::vector<std::string> FilesNamedBy(const std::string& argument)
     for (const std::wstring& name : names)
         files.push_back(folder + NarrowFromSystem(name));
     return files;
+}
+
+std::string FileNameKey(const std::string& path)
+{
+    std::wstring name = ExtendedLengthPath(WidenToSystem(path).value_or(std::wstring()));
+    // The invariant upper case is the one NTFS compares names with.
+    std::wstring upper(name.size(), L'\0');
+    if (!name.empty()
+        && ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.c_str(), static_cast<int>(name.size()), upper.data(),
+                           static_cast<int>(upper.size()), nullptr, nullptr, 0)
+               == static_cast<int>(name.size()))
+        name = upper;
+    return NarrowFromSystem(name);
 }
 
 void CatchInterrupts()

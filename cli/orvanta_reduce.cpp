@@ -2,6 +2,7 @@
 // exactly as the window program's OK button would with the same settings, to
 // the same output name next to it.
 #include "characters.h"
+#include "file_access.h"
 #include "command_line_system.h"
 #include "flight_plan_reduction.h"
 #include "report_stream.h"
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,6 +25,19 @@
 #endif
 
 namespace {
+
+// A whole number of at most `digits` digits, which the dialog's field would
+// take too; the field's own quirks ("5%", "-1", "abc") are no percentages.
+CLI::Validator WholeNumberOfAtMost(std::size_t digits)
+{
+    return CLI::Validator(
+        [digits](std::string& value) {
+            const bool whole = !value.empty() && value.size() <= digits
+                            && value.find_first_not_of("0123456789") == std::string::npos;
+            return whole ? std::string() : "is a whole number of at most " + std::to_string(digits) + " digits: " + value;
+        },
+        "");
+}
 
 // Takes what the dialog's field takes: at most `limit` characters.
 CLI::Validator AtMostCharacters(std::size_t limit)
@@ -35,15 +51,27 @@ CLI::Validator AtMostCharacters(std::size_t limit)
         "");
 }
 
-std::string Reason(ReduceFailure failure)
+// Why a file failed, with the system's own words where it gave any.
+std::string Reason(const ReduceResult& result)
 {
-    switch (failure) {
+    const auto because = [&result](std::string what) {
+        return result.cause ? what + ": " + result.cause.message() : what;
+    };
+    switch (result.failure) {
     case ReduceFailure::CannotReadInput:
-        return "cannot be read";
+        return because("cannot be read");
+    case ReduceFailure::InputIsFolder:
+        return "is a folder";
+    case ReduceFailure::InputIsNotAFile:
+        return "is not a regular file";
     case ReduceFailure::CannotWriteOutput:
-        return "cannot write the result";
+        return because("cannot write the result");
     case ReduceFailure::OutputIsInput:
         return "the result would be the input itself";
+    case ReduceFailure::OutputIsLink:
+        return "a link stands at the result's name";
+    case ReduceFailure::OutputIsNotAFile:
+        return "something that is not a regular file stands at the result's name";
     case ReduceFailure::NameNotAllowed:
         return "the result's name would hold a character that file names cannot hold";
     case ReduceFailure::InputIsUtf16:
@@ -60,18 +88,69 @@ std::string Reason(ReduceFailure failure)
     return "failed";
 }
 
+// One file named on the command line, and what becomes of it.
+struct Job {
+    std::string file;
+    std::string output;
+    std::string skipped{};  // why it is not reduced, though nothing is wrong
+    std::string refused{};  // why it must not be reduced
+};
+
+// No file of one command destroys another of its files or a result it has
+// written: a file that another one's result is named like is that result,
+// from an earlier run, and is skipped; a file named twice is reduced once;
+// a file whose result would land on a result reduced before it, or on
+// another file to be reduced, is refused.
+void PlanJobs(std::vector<Job>& jobs)
+{
+    std::map<std::string, std::size_t> firstNamed;
+    std::map<std::string, std::size_t> resultOf;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        firstNamed.try_emplace(FileNameKey(jobs[i].file), i);
+        resultOf.try_emplace(FileNameKey(jobs[i].output), i);
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const std::string key = FileNameKey(jobs[i].file);
+        if (firstNamed[key] != i)
+            jobs[i].skipped = "it was named before";
+        else if (const auto result = resultOf.find(key); result != resultOf.end() && FileNameKey(jobs[result->second].file) != key)
+            jobs[i].skipped = "it is the result of " + jobs[result->second].file;
+    }
+    std::map<FileIdentity, std::size_t, bool (*)(const FileIdentity&, const FileIdentity&)> reduced(
+        [](const FileIdentity& a, const FileIdentity& b) {
+            return std::tie(a.volume, a.idHigh, a.idLow) < std::tie(b.volume, b.idHigh, b.idLow);
+        });
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (const FileIdentity identity = IdentifyFile(jobs[i].file); jobs[i].skipped.empty() && identity.IsKnown())
+            reduced.try_emplace(identity, i);
+    }
+    std::map<std::string, std::size_t> written;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& job = jobs[i];
+        if (!job.skipped.empty())
+            continue;
+        const auto [earlier, first] = written.try_emplace(FileNameKey(job.output), i);
+        const auto other = reduced.find(IdentifyFile(job.output));
+        if (!first)
+            job.refused = "its result " + job.output + " is already the result of " + jobs[earlier->second].file;
+        else if (other != reduced.end() && other->second != i)
+            job.refused = "its result " + job.output + " would replace " + jobs[other->second].file + ", which is reduced too";
+    }
+}
+
 int ReduceFiles(int argc, char** argv)
 {
     CLI::App app{"Reduces TTools flight-plan files. Of each FILE it keeps the flight plans shown at PERCENT or less "
                  "that name AIRPORT and are of TYPE, and writes them to a new file next to it, named after the "
-                 "settings; an earlier file of that name is overwritten. '#' keeps every airport or both types.",
+                 "settings; an earlier file of that name is replaced only by a whole result. '#' keeps every "
+                 "airport or both types.",
                  "orvanta-reduce"};
     app.footer("Example:\n"
                "  orvanta-reduce -p 50 -a EDDF -t IFR *.txt\n"
                "\n"
                "Exit status: 0 when every file was reduced, 1 when any failed or the report could not be\n"
-               "written, 2 when the command line is wrong. Interrupted, it removes the unfinished result\n"
-               "and ends with 130 for Ctrl+C or 143 for SIGTERM (0xC000013A on Windows).");
+               "written, 2 when the command line is wrong. Interrupted, it writes nothing of the file it\n"
+               "was on and dies of the signal: 130 for Ctrl+C, 143 for SIGTERM (0xC000013A on Windows).");
     std::string percentage = "30";
     std::string airport = "#";
     std::string type = "#";
@@ -81,7 +160,7 @@ int ReduceFiles(int argc, char** argv)
     app.set_version_flag("--version", "orvanta-reduce " ORVANTA_VERSION);
     app.add_option("-p,--percentage", percentage, "Highest display percentage to keep")
         ->type_name("PERCENT")
-        ->check(AtMostCharacters(3))
+        ->check(WholeNumberOfAtMost(3))
         ->capture_default_str();
     app.add_option("-a,--airport", airport, "ICAO code of the airport, or # for every airport")
         ->type_name("AIRPORT")
@@ -91,6 +170,8 @@ int ReduceFiles(int argc, char** argv)
         ->type_name("TYPE")
         ->check(CLI::IsMember({"#", "IFR", "VFR"}, CLI::ignore_case))
         ->capture_default_str();
+    bool dryRun = false;
+    app.add_flag("-n,--dry-run", dryRun, "Read and test every file and say what would be kept; write nothing");
     app.add_option("FILE", files, "Flight-plan files to reduce")->type_name("")->required();
     ReportStream output(ReportStream::Which::Output);
     ReportStream errors(ReportStream::Which::Error);
@@ -108,25 +189,40 @@ int ReduceFiles(int argc, char** argv)
     const ReduceParameters parameters = MakeReduceParameters(percentage, airport, type);
     CatchInterrupts();
     bool allSucceeded = true;
-    // Standard output may be a pipe that its reader closed, or a full disk:
-    // every file is still reduced, and the lost report is told at the end.
+    std::vector<Job> jobs;
     for (const std::string& argument : files) {
         const std::vector<std::string> named = FilesNamedBy(argument);
         if (named.empty()) {
             errors.Write("orvanta-reduce: " + argument + ": no file matches\n");
             allSucceeded = false;
         }
-        for (const std::string& file : named) {
-            if (Interrupt())
-                break;
-            const ReduceResult result = ReduceFlightPlanFile(file, parameters, &Interrupt());
-            if (result.Succeeded()) {
-                output.Write(file + " -> " + result.outputFileName + ": " + std::to_string(result.linesRead)
-                             + " lines read, " + std::to_string(result.linesKept) + " kept\n");
-            } else {
-                errors.Write("orvanta-reduce: " + file + ": " + Reason(result.failure) + "\n");
-                allSucceeded = false;
-            }
+        for (const std::string& file : named)
+            jobs.push_back(Job{file, MakeOutputFileName(file, parameters)});
+    }
+    PlanJobs(jobs);
+    // Standard output may be a pipe that its reader closed, or a full disk:
+    // every file is still reduced, and the lost report is told at the end.
+    for (const Job& job : jobs) {
+        if (Interrupt())
+            break;
+        if (!job.skipped.empty()) {
+            output.Write(job.file + ": skipped, " + job.skipped + "\n");
+            continue;
+        }
+        if (!job.refused.empty()) {
+            errors.Write("orvanta-reduce: " + job.file + ": " + job.refused + "\n");
+            allSucceeded = false;
+            continue;
+        }
+        const ReduceResult result =
+            ReduceFlightPlanFile(job.file, parameters, &Interrupt(), dryRun ? RunMode::DryRun : RunMode::Write);
+        if (result.Succeeded()) {
+            output.Write(job.file + " -> " + result.outputFileName + ": " + std::to_string(result.linesRead)
+                         + " lines read, " + (dryRun ? "would keep " : "") + std::to_string(result.linesKept)
+                         + (dryRun ? "" : " kept") + "\n");
+        } else {
+            errors.Write("orvanta-reduce: " + job.file + ": " + Reason(result) + "\n");
+            allSucceeded = false;
         }
     }
     if (Interrupt()) {
@@ -148,8 +244,11 @@ int ReduceFiles(int argc, char** argv)
 int wmain(int argc, wchar_t* argv[])
 {
     std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(NarrowFromSystem(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        // "/?" asks Windows programs for their help.
+        const std::string argument = NarrowFromSystem(argv[i]);
+        arguments.push_back(i > 0 && argument == "/?" ? "--help" : argument);
+    }
     std::vector<char*> pointers;
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());

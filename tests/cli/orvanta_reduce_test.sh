@@ -69,7 +69,7 @@ only_files Flüge.txt Flüge_30%_.txt
 
 run "airport of four characters that are not ASCII" 0 "plans_30%_ÄÖÜß.txt|plans_30%_äöüß.txt" "" -- -a äöüß plans.txt
 
-run "a failing file does not stop the others" 1 "^plans.txt -> plans_30%_.txt" "^orvanta-reduce: missing.txt: cannot be read$" \
+run "a failing file does not stop the others" 1 "^plans.txt -> plans_30%_.txt" "^orvanta-reduce: missing.txt: cannot be read: .+" \
     -- missing.txt plans.txt
 only_files plans.txt plans_30%_.txt
 
@@ -80,7 +80,10 @@ only_files plans.txt
 setup="ln plans.txt plans_30%_.txt"
 run "the result would be the input" 1 "" "^orvanta-reduce: plans.txt: the result would be the input itself$" -- plans.txt
 setup="mkdir plans_30%_.txt"
-run "the result cannot be written" 1 "" "^orvanta-reduce: plans.txt: cannot write the result$" -- plans.txt
+run "a folder at the result's name" 1 "" "^orvanta-reduce: plans.txt: something that is not a regular file stands at the result's name$" -- plans.txt
+setup="mkdir folder.txt"
+run "a folder to reduce" 1 "" "^orvanta-reduce: folder.txt: is a folder$" -- folder.txt
+only_files folder.txt plans.txt
 run "a name that cannot hold the airport" 1 "" "^orvanta-reduce: plans.txt: .*character" -- -a E/DF plans.txt
 only_files plans.txt
 
@@ -88,6 +91,23 @@ run "a path that begins with /" 0 "^$scratch/work/plans.txt -> $scratch/work/pla
 run "two such paths" 0 "plans_5%_.txt" "" -- -p 5 "$scratch/work/plans.txt" "$scratch/work/plans.txt"
 run "/p is no option" 1 "plans_30%_.txt" "^orvanta-reduce: /p: cannot be read" -- /p 40 plans.txt
 only_files plans.txt plans_30%_.txt
+
+# No file of one command destroys another of its files or a result it wrote.
+setup="cp plans.txt plans_30%_.txt"
+run "a result named with its input is skipped" 0 "^plans_30%_.txt: skipped, it is the result of plans.txt$" "" \
+    -- plans_30%_.txt plans.txt
+only_files plans.txt plans_30%_.txt
+written_as_by_the_program "plans_30%_.txt" 30 "#" "#"
+run "a file named twice is reduced once" 0 "^plans.txt: skipped, it was named before$" "" -- plans.txt plans.txt
+only_files plans.txt plans_30%_.txt
+
+# A dry run says what each file would keep, and writes nothing.
+setup="echo earlier >plans_50%_.txt"
+run "a dry run" 0 "^plans.txt -> plans_50%_.txt: $lines lines read, would keep [0-9]+$" "" -- -n -p 50 plans.txt
+[ "$(cat "$scratch/work/plans_50%_.txt")" = "earlier" ] || fail "the earlier result changed"
+only_files plans.txt plans_50%_.txt
+run "a dry run's failures" 1 "" "^orvanta-reduce: missing.txt: cannot be read: .+" -- --dry-run missing.txt
+only_files plans.txt
 
 # Standard output that cannot be written: each file is still reduced, and the
 # status says that the report was lost; a closed pipe needs no message.
@@ -135,6 +155,53 @@ else
     setup="cp plans.txt 'p*ans.txt'"
     run "a name with a star, as written" 0 "^p\*ans.txt -> p\*ans_30%_.txt" "" -- 'p*ans.txt'
 
+    # Names that differ in case alone are two files here: their results would meet.
+    setup="cp plans.txt plans.TXT"
+    run "two files with one result's name" 1 "^plans.txt -> plans_30%_.txt" \
+        "^orvanta-reduce: plans.TXT: its result plans_30%_.txt is already the result of plans.txt$" -- plans.txt plans.TXT
+    only_files plans.TXT plans.txt plans_30%_.txt
+    # A result whose name is a link to another file of the command.
+    setup="cp plans.txt other.txt && ln -s other.txt plans_30%_.txt"
+    run "a result that would replace another input" 1 "^other.txt -> other_30%_.txt" \
+        "^orvanta-reduce: plans.txt: its result plans_30%_.txt would replace other.txt, which is reduced too$" -- plans.txt other.txt
+    setup="mkfifo pipe.txt"
+    run "a named pipe to reduce" 1 "" "^orvanta-reduce: pipe.txt: is not a regular file$" -- pipe.txt
+    setup="ln -s nowhere.txt gone.txt"
+    run "a dangling link to reduce" 1 "" "^orvanta-reduce: gone.txt: cannot be read: No such file or directory$" -- gone.txt
+    setup="ln -s elsewhere.txt plans_30%_.txt"
+    run "a link at the result's name" 1 "" "^orvanta-reduce: plans.txt: a link stands at the result's name$" -- plans.txt
+    only_files plans.txt plans_30%_.txt
+    if [ "$(id -u)" -ne 0 ]; then
+        setup="chmod 000 plans.txt"
+        run "an unreadable file" 1 "" "^orvanta-reduce: plans.txt: cannot be read: Permission denied$" -- plans.txt
+        chmod 644 "$scratch/work/plans.txt"
+    fi
+
+    # Interrupted, it stops a shell loop over files at the file it was on: the
+    # signal goes to the loop's whole process group, as Ctrl+C in a terminal
+    # does, to a shell that has not been told to ignore it.
+    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 200000000 >"$scratch/big.txt"
+    for signal in INT TERM; do
+        name="a shell loop stopped by SIG$signal"
+        rm -rf "$scratch/work" && mkdir "$scratch/work"
+        for f in 1 2 3; do ln -s "$scratch/big.txt" "$scratch/work/$f.txt"; done
+        rm -f "$scratch/loop"
+        setsid env --default-signal=INT bash -c 'cd "$1" && for f in 1.txt 2.txt 3.txt; do
+                echo "$f" >>"$2"; "$3" "$f" >/dev/null 2>&1; done' _ "$scratch/work" "$scratch/loop" "$program" &
+        loop=$!
+        for _ in $(seq 400); do
+            reducer=$(pgrep -P "$loop" -x "$(basename "$program")" | head -1)
+            [ -n "$reducer" ] && find "/proc/$reducer/fd" -lname "$scratch/work/*" ! -lname "*/?.txt" 2>/dev/null | grep -q . && break
+            reducer=
+            sleep 0.02
+        done
+        [ -n "$reducer" ] && kill "-$signal" -- "-$loop"
+        wait "$loop"
+        [ "$(cat "$scratch/loop" 2>/dev/null | tr '\n' ' ')" = "1.txt " ] || fail "the loop went on to '$(cat "$scratch/loop" | tr '\n' ' ')'"
+        only_files 1.txt 2.txt 3.txt
+    done
+    rm -f "$scratch/big.txt" "$scratch/loop"
+
     # A signal while a large file is reduced, over an earlier result of it:
     # the files finished before stay, the earlier result stays as it was,
     # nothing else is left, and the program dies of the signal, so that a
@@ -170,7 +237,7 @@ else
     (cd "$scratch/work" && ulimit -f 1000 && exec "$program" b.txt >"$scratch/out" 2>"$scratch/err")
     got=$?
     [ "$got" -eq 1 ] || fail "exit status $got, wanted 1"
-    grep -q "^orvanta-reduce: b.txt: cannot write the result" "$scratch/err" || fail "says '$(cat "$scratch/err")'"
+    grep -q "^orvanta-reduce: b.txt: cannot write the result: File too large$" "$scratch/err" || fail "says '$(cat "$scratch/err")'"
     [ "$(cat "$scratch/work/b_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
     only_files b.txt b_30%_.txt
     rm "$big"
@@ -182,7 +249,8 @@ run "a Latin-1 percentage of five characters" 2 "" "--percentage" -- -p $'1\xb2\
 run "a Latin-1 airport of fourteen characters" 2 "" "--airport" -- -a $'\xc4\xd6\xdc\xdf\xe4\xf6\xfc\xc4\xd6\xdc\xdf\xe4\xf6\xfc' plans.txt
 only_files plans.txt
 
-for usage in "-p 1000:--percentage" "-a KJFKX:--airport" "-t XYZ:--type" "--colour red:--colour"; do
+for usage in "-p 1000:--percentage" "-p=40:--percentage" "-p abc:--percentage" "-p 4O:--percentage" "-p -1:--percentage" \
+             "-p 5%:--percentage" "-a KJFKX:--airport" "-t XYZ:--type" "--colour red:--colour"; do
     run "usage error ${usage%%:*}" 2 "" "${usage##*:}" -- ${usage%%:*} plans.txt
     only_files plans.txt
 done
@@ -190,6 +258,9 @@ run "no file" 2 "" "FILE" --
 run "help" 0 "^Usage: orvanta-reduce \[OPTIONS\] FILE" "" -- --help
 grep -q "^  orvanta-reduce -p 50 -a EDDF -t IFR \*.txt$" "$scratch/out" || fail "the help shows no example"
 grep -q "^Exit status: 0 when" "$scratch/out" || fail "the help shows no exit statuses"
+if [ -n "${RUNNER:-}" ]; then
+    run "help as Windows programs ask for it" 0 "^Usage: orvanta-reduce \[OPTIONS\] FILE" "" -- '/?'
+fi
 run "version" 0 "^orvanta-reduce $version$" "" -- --version
 
 echo "orvanta-reduce: $failures failed"
