@@ -45,6 +45,20 @@ written_as_by_the_program() {
     rm -rf "$scratch/reference"
 }
 
+# Waits, with shell builtins only so that a loaded machine cannot make it miss
+# the moment, until the process writes a result: after its three standard
+# descriptors and its input, the fifth it opens is the result file.
+# Gives up after 20 s; true when it saw it.
+wait_until_writing() {
+    local pid=$1
+    for _ in $(seq 2000); do
+        [ -e "/proc/$pid/fd/4" ] && return 0
+        [ -e "/proc/$pid" ] || return 1
+        sleep 0.01
+    done
+    return 1
+}
+
 only_files() {
     local listed
     listed=$(cd "$scratch/work" && ls -A | tr '\n' ' ')
@@ -189,13 +203,14 @@ else
         setsid env --default-signal=INT bash -c 'cd "$1" && for f in 1.txt 2.txt 3.txt; do
                 echo "$f" >>"$2"; "$3" "$f" >/dev/null 2>&1; done' _ "$scratch/work" "$scratch/loop" "$program" &
         loop=$!
-        for _ in $(seq 400); do
-            reducer=$(pgrep -P "$loop" -x "$(basename "$program")" | head -1)
-            [ -n "$reducer" ] && find "/proc/$reducer/fd" -lname "$scratch/work/*" ! -lname "*/?.txt" 2>/dev/null | grep -q . && break
-            reducer=
-            sleep 0.02
+        reducer=
+        for _ in $(seq 2000); do
+            # The list ends without a line end, which read reports as its end.
+            read -r reducer _ <"/proc/$loop/task/$loop/children" 2>/dev/null
+            [ -n "$reducer" ] && break
+            sleep 0.01
         done
-        [ -n "$reducer" ] && kill "-$signal" -- "-$loop"
+        wait_until_writing "$reducer" && kill "-$signal" -- "-$loop"
         wait "$loop"
         [ "$(cat "$scratch/loop" 2>/dev/null | tr '\n' ' ')" = "1.txt " ] || fail "the loop went on to '$(cat "$scratch/loop" | tr '\n' ' ')'"
         only_files 1.txt 2.txt 3.txt
@@ -214,11 +229,9 @@ else
         ln -s "$big" "$scratch/work/b.txt" && echo "earlier result" >"$scratch/work/b_30%_.txt"
         (cd "$scratch/work" && exec "$program" a.txt b.txt >"$scratch/out" 2>"$scratch/err") &
         reducer=$!
-        # Signalled once it writes b.txt's result.
-        for _ in $(seq 400); do
-            find "/proc/$reducer/fd" -lname "$scratch/work/*" ! -lname "*/a.txt" ! -lname "*/b.txt" 2>/dev/null | grep -q . && break
-            sleep 0.02
-        done
+        # Signalled once it writes b.txt's result: a.txt's is written by then.
+        until [ -e "$scratch/work/a_30%_.txt" ] || ! [ -e "/proc/$reducer" ]; do sleep 0.01; done
+        wait_until_writing "$reducer" || fail "b.txt's result was never written"
         kill "-${signal%%:*}" "$reducer"
         wait "$reducer"
         got=$?
