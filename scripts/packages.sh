@@ -18,6 +18,9 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# git dates the packages in a git checkout; a source archive has no history.
+SOURCE_PACKAGES=()
+[ ! -e "$(dirname "${BASH_SOURCE[0]}")/../.git" ] || SOURCE_PACKAGES=(git)
 # dpkg-dev gives the build Debian's hardening flags.
 BUILD_PACKAGES=(cmake make g++ pkg-config dpkg-dev libgtest-dev libbenchmark-dev libcli11-dev mawk
                 qt6-base-dev libgl-dev fonts-dejavu-core)
