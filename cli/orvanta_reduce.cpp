@@ -1,12 +1,12 @@
 // orvanta-reduce: reduces flight-plan files from the command line, each
 // exactly as the window program's OK button would with the same settings, to
 // the same output name next to it.
-#include "characters.h"
-#include "file_access.h"
 #include "command_line_system.h"
+#include "file_access.h"
 #include "flight_plan_reduction.h"
-#include "report_stream.h"
 #include "orvanta_version.h"
+#include "report_stream.h"
+#include "utf8.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,13 +14,14 @@
 #include <csignal>
 #include <cstring>
 #include <map>
-#include <tuple>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #ifdef _WIN32
+#include "installation_lock.h"
 #include "wide_text.h"
 #endif
 
@@ -243,6 +244,8 @@ int ReduceFiles(int argc, char** argv)
 // whole, even one that is no valid UTF-16; the program works in UTF-8.
 int wmain(int argc, wchar_t* argv[])
 {
+    // Its installation is not replaced or removed while it runs.
+    const InstallationLock running;
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {
         // "/?" asks Windows programs for their help.

@@ -1,6 +1,6 @@
 #include "flight_plan_reduction.h"
 #include "file_access.h"
-#include "characters.h"
+#include "utf8.h"
 #include "leading_integer.h"
 
 #include <vector>

@@ -2,6 +2,7 @@
 #include "gdi.h"
 
 #include "constants.h"
+#include "font_size.h"
 #include "path_ellipsis.h"
 
 #include <string>
@@ -11,7 +12,7 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName)
 {
     if (m_font)
         return FALSE;
-    m_font = NewPointFont(nPointSize, lpszFaceName);
+    m_font = NewFont(PointFontPixelHeight(nPointSize, ScreenDotsPerInch()), lpszFaceName);
     return m_font != nullptr;
 }
 
@@ -19,8 +20,9 @@ CDC::CDC() : m_context(NewContext()) {}
 
 CFont* CDC::SelectObject(CFont* font)
 {
-    if (font && font->GetObject())
-        UseFont(*font->GetObject());
+    if (!font || !font->GetObject())
+        return nullptr;
+    UseFont(*font->GetObject());
     return std::exchange(m_selected, font);
 }
 

@@ -6,6 +6,9 @@
 #include <memory>
 
 class CWnd;
+
+// The screen's logical resolution, in dots per inch, as the backend knows it.
+int ScreenDotsPerInch();
 struct FontObject;
 struct DeviceContext;
 
@@ -32,8 +35,8 @@ public:
     void Attach(FontObjectPtr font) { m_font = std::move(font); }
 
 private:
-    // The backend's font of that size and face, or null.
-    static FontObjectPtr NewPointFont(int tenthsOfPoint, LPCTSTR faceName);
+    // The backend's font of that height and face, or null.
+    static FontObjectPtr NewFont(int pixelHeight, LPCTSTR faceName);
 
     FontObjectPtr m_font;
 };
@@ -55,7 +58,8 @@ public:
     // loses folders in the middle, so that its file name stays readable.
     int DrawText(LPCTSTR text, const RECT& rect, UINT format);
     // Selects the font for later text and returns the one selected before;
-    // at first that is the context's own default font.
+    // at first that is the context's own default font. A CFont without a
+    // font changes nothing and gives null, as in MFC.
     CFont* SelectObject(CFont* font);
 
 protected:

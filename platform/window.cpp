@@ -5,6 +5,7 @@
 #include "app.h"
 #include "handler_guard.h"
 #include "modal_loop.h"
+#include "utf8.h"
 
 #include <algorithm>
 
@@ -50,11 +51,9 @@ int CWnd::GetWindowText(std::string& text, int maxCount) const
     const std::size_t length = std::min(full.find('\0'), full.size());
     std::size_t end = 0;
     int count = 0;
-    for (; end < length && count < maxCount - 1; ++count) {
-        do
-            ++end;
-        while (end < length && (static_cast<unsigned char>(full[end]) & 0xC0) == 0x80);
-    }
+    const std::string_view visible(full.data(), length);
+    for (; end < length && count < maxCount - 1; ++count)
+        end += CharacterLength(visible, end);
     text = full.substr(0, end);
     return count;
 }

@@ -59,9 +59,6 @@ void SetOwner(QWidget* widget, CWnd* owner);
 // that window is already destroyed.
 bool SendCommand(const QWidget* widget, UINT id);
 
-// Pixels for a font size in tenths of a point, at the screen's logical resolution.
-int PointSizeToPixels(int tenthsOfPoint);
-
 inline QString ToQString(LPCTSTR text) { return QString::fromUtf8(text ? text : ""); }
 
 // The widget that a window without an explicit parent belongs to: the main window's.

@@ -1,5 +1,6 @@
 #include "qt_backend.h"
 
+#include "font_size.h"
 #include "handler_guard.h"
 #include "modal_loop.h"
 #include "placement.h"
@@ -181,7 +182,7 @@ INT_PTR CDialog::RunModal()
     dialog.setWindowTitle(ToQString(resource.caption.c_str()));
     QFont font(ToQString(resource.fontFace.c_str()));
     if (resource.fontPointSize > 0) {
-        font.setPixelSize(PointSizeToPixels(resource.fontPointSize * 10));
+        font.setPixelSize(PointFontPixelHeight(resource.fontPointSize * 10, ScreenDotsPerInch()));
         dialog.setFont(font);
     }
     const DialogUnits units(dialog.font());

@@ -13,11 +13,10 @@ QColor ToQColor(COLORREF color)
 
 }  // namespace
 
-int PointSizeToPixels(int tenthsOfPoint)
+int ScreenDotsPerInch()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dotsPerInch = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return std::max(1, qRound(tenthsOfPoint * dotsPerInch / 720.0));
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
 void FontObjectDeleter::operator()(FontObject* font) const
@@ -30,10 +29,10 @@ void DeviceContextDeleter::operator()(DeviceContext* context) const
     delete context;
 }
 
-FontObjectPtr CFont::NewPointFont(int tenthsOfPoint, LPCTSTR faceName)
+FontObjectPtr CFont::NewFont(int pixelHeight, LPCTSTR faceName)
 {
     QFont font(ToQString(faceName));
-    font.setPixelSize(PointSizeToPixels(tenthsOfPoint));
+    font.setPixelSize(pixelHeight);
     return FontObjectPtr(new FontObject{font});
 }
 

@@ -1,23 +1,17 @@
 #include "win32_backend.h"
 
-#include "orvanta_version.h"
+#include "installation_lock.h"
+
 #include "wide_text.h"
 
 #include <commctrl.h>
 
 #include <cstdio>
-#include <memory>
 #include <set>
-#include <type_traits>
 
 namespace {
 
 HCURSOR g_cursorBeforeWait = nullptr;
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
-using OwnedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
 }  // namespace
 
@@ -100,9 +94,7 @@ CWaitCursor::~CWaitCursor()
 
 int AfxWinMain(int, char*[])
 {
-    // Held while the program runs: the installer and the uninstaller refuse
-    // to replace or remove files that are in use.
-    const OwnedHandle running(::CreateMutexW(nullptr, FALSE, Widen(ORVANTA_RUNNING_MUTEX).c_str()));
+    const InstallationLock running;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ::GetStartupInfoW(&startup);

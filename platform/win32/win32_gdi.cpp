@@ -30,11 +30,16 @@ void DeviceContextDeleter::operator()(DeviceContext* context) const
     delete context;
 }
 
-FontObjectPtr CFont::NewPointFont(int tenthsOfPoint, LPCTSTR faceName)
+int ScreenDotsPerInch()
+{
+    return ::GetDeviceCaps(ScreenDC().Get(), LOGPIXELSY);
+}
+
+FontObjectPtr CFont::NewFont(int pixelHeight, LPCTSTR faceName)
 {
     LOGFONTW description{};
-    // Tenths of a point at the screen's logical resolution, rounded down as MFC does.
-    description.lfHeight = -(::GetDeviceCaps(ScreenDC().Get(), LOGPIXELSY) * tenthsOfPoint / 720);
+    // Negative: the height of the characters, without the cell's leading.
+    description.lfHeight = -pixelHeight;
     description.lfCharSet = DEFAULT_CHARSET;
     const std::wstring face = Widen(faceName);
     std::wcsncpy(description.lfFaceName, face.c_str(), LF_FACESIZE - 1);
