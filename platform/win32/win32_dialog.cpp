@@ -4,8 +4,9 @@
 #include "modal_loop.h"
 #include "placement.h"
 
-#include <string_view>
+#include <shlobj.h>
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -100,6 +101,12 @@ INT_PTR CFileDialog::RunModal()
     // The folder the user browses to must not become the program's own:
     // while it is, it cannot be deleted, nor its drive ejected.
     dialog.Flags = m_flags | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    // Given the same folder every time, Windows 7 and later open the folder
+    // the user last picked a file in, and the user's documents the first
+    // time, never the program's own folder.
+    wchar_t documents[MAX_PATH] = L"";
+    if (SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
+        dialog.lpstrInitialDir = documents;
     const BOOL chosen = m_open ? ::GetOpenFileNameW(&dialog) : ::GetSaveFileNameW(&dialog);
     if (!chosen)
         return IDCANCEL;

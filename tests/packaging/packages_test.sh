@@ -9,15 +9,18 @@ trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/../check.sh"
 
 check "SHA256SUMS holds every package, and they match it" \
-    '(cd "$dist" && [ "$(wc -l <SHA256SUMS)" -eq 4 ] && sha256sum --quiet -c SHA256SUMS)'
+    '(cd "$dist" && [ "$(wc -l <SHA256SUMS)" -eq 7 ] && sha256sum --quiet -c SHA256SUMS)'
 
-expected="README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt Orvanta.exe orvanta-reduce.exe flightplans.txt"
+expected=$(tr "\n" " " <"$(dirname "$0")/../../packaging/windows/contents.txt")
 for flavour in win64 win32; do
+    check "Orvanta-$version-$flavour-setup.exe is there" '[ -f "$dist/Orvanta-$version-$flavour-setup.exe" ]'
+    check "Orvanta-$version-$flavour-debug.zip holds the debug data of both programs" \
+        '[ "$(cmake -E tar tf "$dist/Orvanta-$version-$flavour-debug.zip" | sed "s|.*/||" | sort | tr "\n" " ")" = "Orvanta.exe.debug orvanta-reduce.exe.debug " ]'
     name=Orvanta-$version-$flavour
     mkdir -p "$scratch/$flavour"
     (cd "$scratch/$flavour" && cmake -E tar xf "$dist/$name.zip")
     check "$name.zip holds exactly $expected" \
-        '[ "$(cd "$scratch/$flavour/$name" && ls | sort)" = "$(tr " " "\n" <<<"$expected" | sort)" ]'
+        '[ "$(cd "$scratch/$flavour/$name" && ls | sort)" = "$(tr " " "\n" <<<"$expected" | grep . | sort)" ]'
     check "its notices give the licences of CLI11 and winpthreads" \
         'grep -q "^CLI11" "$scratch/$flavour/$name/THIRD-PARTY-NOTICES.txt" \
          && grep -q "^winpthreads" "$scratch/$flavour/$name/THIRD-PARTY-NOTICES.txt" \
