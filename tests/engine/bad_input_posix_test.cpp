@@ -171,6 +171,9 @@ long PeakMemoryOfRun(const std::string& input, const ReduceParameters& parameter
 
 TEST(BadInput, MemoryStaysBoundedWhateverTheFile)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the release build measures memory";
+#endif
     ScratchDirectory dir;
     {
         std::ofstream file(dir.PathOf("plans.txt"), std::ios::binary);
