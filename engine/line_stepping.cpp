@@ -37,9 +37,9 @@ LineRun StopAtLineOf(std::string_view text, std::size_t at, std::uint64_t count,
 
 }  // namespace
 
-LineRun StepOverLinesWithout(std::string_view text, std::string_view needle)
+LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std::size_t from)
 {
-    if (text.starts_with(COMMENT_MARK))
+    if (from == 0 && text.starts_with(COMMENT_MARK))
         return {0, 0, true};
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t last = needle.size() - 1;
@@ -50,7 +50,7 @@ LineRun StepOverLinesWithout(std::string_view text, std::string_view needle)
     // A block is looked at this way only where every byte it compares is there.
     const std::size_t reach = std::max(last, COMMENT_MARK.size());
     std::uint64_t count = 0;
-    std::size_t at = 0;
+    std::size_t at = std::min(from, text.size());
     for (; at + kBlock + reach <= text.size(); at += kBlock) {
         // Candidates: the needle's first and last byte in place, or an LF
         // before the comment mark; only they are compared in full.
@@ -77,6 +77,7 @@ LineRun StepOverLinesWithout(std::string_view text, std::string_view needle)
         if (IsStop(text, i, needle, i == 0 || text[i - 1] == '\n'))
             return StopAtLineOf(text, i, count, at);
     }
-    const std::size_t lastEnd = text.rfind('\n');
-    return {count + LineEndsBetween(text, at, text.size()), lastEnd == std::string_view::npos ? 0 : lastEnd + 1, false};
+    // No line ends before `from`, which stands in the first line.
+    const std::size_t lastEnd = text.substr(std::min(from, text.size())).rfind('\n');
+    return {count + LineEndsBetween(text, at, text.size()), lastEnd == std::string_view::npos ? 0 : from + lastEnd + 1, false};
 }

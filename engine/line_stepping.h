@@ -15,5 +15,7 @@ struct LineRun {
 
 // Steps over the lines at the start of `text` whose bytes neither hold
 // `needle` (not empty) nor begin with COMMENT_MARK. It stops before the
-// first line that does, or after the text's last LF.
-LineRun StepOverLinesWithout(std::string_view text, std::string_view needle);
+// first line that does, or after the text's last LF. Nothing can stop it
+// before `from`, which stands in the first line: what an earlier call over
+// less of the same line ruled out is not searched again.
+LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std::size_t from = 0);

@@ -1,5 +1,6 @@
 #include "text_mode_reader.h"
 
+#include "flight_plan_reduction.h"
 #include "line_stepping.h"
 
 #include <algorithm>
@@ -88,14 +89,18 @@ bool TextModeReader::ReadLine(std::string_view& text)
 
 std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
 {
+    // Where a stop may begin that the bytes read so far cannot show whole.
+    const std::size_t reach = std::max(needle.size(), COMMENT_MARK.size());
     std::uint64_t skipped = 0;
-    for (;;) {
-        const LineRun run = StepOverLinesWithout({m_buffer.data() + m_begin, m_end - m_begin}, needle);
+    for (std::size_t from = 0;;) {
+        const LineRun run = StepOverLinesWithout({m_buffer.data() + m_begin, m_end - m_begin}, needle, from);
         skipped += run.count;
         Consume(m_begin + run.length);
         // What is left is the start of one line: more of it may hold the needle.
         if (run.stopped || m_sourceDone || m_end - m_begin > m_maxLineLength + 1)
             return skipped;
+        // Only its last bytes, with what comes, are searched again.
+        from = m_end - m_begin > reach ? m_end - m_begin - reach : 0;
         Refill();
     }
 }
