@@ -21,8 +21,9 @@ install_missing_packages() {
 # git dates the packages in a git checkout; a source archive has no history.
 SOURCE_PACKAGES=()
 [ ! -e "$(dirname "${BASH_SOURCE[0]}")/../.git" ] || SOURCE_PACKAGES=(git)
-# dpkg-dev gives the build Debian's hardening flags.
-BUILD_PACKAGES=(cmake make g++ pkg-config dpkg-dev libgtest-dev libbenchmark-dev libcli11-dev mawk
+# dpkg-dev gives the build Debian's hardening flags; ccache lets a second
+# build of the same source, such as the packages' comparison, reuse the first.
+BUILD_PACKAGES=(cmake make g++ pkg-config dpkg-dev ccache libgtest-dev libbenchmark-dev libcli11-dev
                 qt6-base-dev libgl-dev fonts-dejavu-core)
 # The 32-bit Linux build of the engine, for files past 4 GiB.
 LINUX32_PACKAGES=(g++-multilib)

@@ -5,7 +5,9 @@
 #   reproducible_test.sh SOURCE_DIR
 set -u
 source_dir=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
+# Inside the source's build folder, where ccache takes its paths for the source's own.
+scratch="$source_dir/build/reproducible"
+rm -rf "$scratch" && mkdir -p "$scratch"
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/../check.sh"
 
