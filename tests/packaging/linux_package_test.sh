@@ -11,13 +11,7 @@ trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/../check.sh"
 
 metainfo=share/metainfo/io.github.orvanta.orvanta.metainfo.xml
-expected=(bin/orvanta bin/orvanta-reduce share/applications/orvanta.desktop "$metainfo"
-          share/man/man1/orvanta.1.gz share/man/man1/orvanta-reduce.1.gz share/lintian/overrides/orvanta
-          share/doc/orvanta/README.md share/doc/orvanta/copyright share/doc/orvanta/changelog.gz
-          share/doc/orvanta/flightplans.txt)
-for size in 16 22 24 32 48 64 128 256; do
-    expected+=("share/icons/hicolor/${size}x${size}/apps/orvanta.png")
-done
+mapfile -t expected <"$(dirname "$0")/../../packaging/linux/contents.txt"
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 for file in "${expected[@]}"; do

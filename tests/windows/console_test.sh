@@ -4,7 +4,7 @@
 # otherwise take the new console, on a display that is gone.
 #   console_test.sh CONSOLE_TEST_EXE ORVANTA_REDUCE_EXE EXAMPLE_FILE
 set -u
-wine=${RUNNER:-$(dirname "$0")/../../cmake/wine-run}
+wine=${RUNNER:-$(dirname "$0")/../wine-run}
 "$wine" --can-run "$2" || exit 77
 "$wine" --settle
 exec xvfb-run --auto-servernum "$wine" "$@"

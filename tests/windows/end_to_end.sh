@@ -5,7 +5,7 @@
 #   end_to_end.sh ROBOT_EXE ORVANTA_EXE REFERENCE_REDUCE EXAMPLE_FILE [PICTURE_FOLDER]
 set -eu
 robot=$1 program=$2 reference=$3 example=$4 pictures=${5:-}
-wine=${RUNNER:-$(dirname "$0")/../../cmake/wine-run}
+wine=${RUNNER:-$(dirname "$0")/../wine-run}
 "$wine" --can-run "$program" || exit 77
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -9,7 +9,7 @@
 #   installer_test.sh SETUP_EXE ROBOT_EXE VERSION
 set -u
 setup=$1 robot=$2 version=$3
-wine=${RUNNER:-$(dirname "$0")/../../cmake/wine-run}
+wine=${RUNNER:-$(dirname "$0")/../wine-run}
 "$wine" --can-run "$setup" || exit 77
 source "$(dirname "$0")/../check.sh"
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
