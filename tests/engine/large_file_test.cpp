@@ -1,15 +1,19 @@
-// Reduces a file just over 4 GiB, made on the fly, and checks every byte of
-// the result: on a 32-bit build, sizes and offsets past 4 GiB must neither
-// wrap nor end the run early. The file ends with a kept line longer than the
-// read buffer, so that its copy, too, reads from past 4 GiB.
+// What 32 bits could get wrong past 4 GiB, without writing gigabytes: the
+// engine reads, counts and keeps lines of an input just over 4 GiB that is
+// made on the fly, and the platform's file code reads a file at an offset
+// past 4 GiB, in a sparse file.
 //   large_file_test FOLDER
-// Exits 77, which the tests take as skipped, when the folder's disk has no
-// room for the file and its result. Both are removed afterwards.
+// Exits 77, which the tests take as skipped, when the folder cannot hold
+// the sparse file.
+#include "file_access.h"
 #include "flight_plan_reduction.h"
+#include "reduce_stream.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -17,59 +21,126 @@ namespace {
 
 constexpr std::uint64_t kInputSize = (std::uint64_t{1} << 32) + (std::uint64_t{64} << 20);
 
-// Removes the files it names when it goes, however the test ends.
-struct Cleanup {
-    std::filesystem::path input;
-    std::filesystem::path output;
-    ~Cleanup()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(input, ignored);
-        std::filesystem::remove(output, ignored);
-    }
-};
-
-// Writes the plans and returns what reducing them with 30, EDDF and IFR must give.
-bool WriteInput(const std::filesystem::path& path, std::string& expected)
+// Plan n of the input: one in seven names EDDF, two in three are IFR.
+std::string Plan(std::uint64_t n)
 {
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file)
-        return false;
-    std::string line = "//FSXDAYS=TRUE\r\n";
-    expected = line;
-    std::uint64_t written = 0;
     char plan[128];
-    for (std::uint64_t n = 1; written < kInputSize; ++n) {
-        const unsigned percentage = static_cast<unsigned>(n % 100);
-        const bool ifr = n % 3 != 0;
-        const bool eddf = n % 7 == 0;
-        const int length = std::snprintf(plan, sizeof plan, "AC#%llu,D-ABCD,%u%%,WEEK,%s,0/08:00,@0/09:00,350,F,123,%s\r\n",
-                                         static_cast<unsigned long long>(n), percentage, ifr ? "IFR" : "VFR",
-                                         eddf ? "EDDF" : "LOWW");
-        line.append(plan, static_cast<std::size_t>(length));
-        if (percentage <= 30 && ifr && eddf)
-            expected.append(plan, static_cast<std::size_t>(length));
-        if (line.size() > (1 << 20)) {
-            written += std::fwrite(line.data(), 1, line.size(), file);
-            line.clear();
-        }
-    }
-    line += "AC#0,D-LONG,5%,WEEK,IFR," + std::string(3 << 20, 'x') + ",EDDF\r\n";
-    expected += line.substr(line.find("AC#0,D-LONG"));
-    written += std::fwrite(line.data(), 1, line.size(), file);
-    return std::fclose(file) == 0 && written > kInputSize;
+    const int length = std::snprintf(plan, sizeof plan, "AC#%llu,D-ABCD,%u%%,WEEK,%s,0/08:00,@0/09:00,350,F,123,%s",
+                                     static_cast<unsigned long long>(n), static_cast<unsigned>(n % 100),
+                                     n % 3 != 0 ? "IFR" : "VFR", n % 7 == 0 ? "EDDF" : "LOWW");
+    return {plan, static_cast<std::size_t>(length)};
 }
 
-std::string ReadAll(const std::filesystem::path& path)
+bool Kept(std::uint64_t n)
 {
-    std::string bytes;
-    if (std::FILE* file = std::fopen(path.string().c_str(), "rb")) {
-        char buffer[1 << 16];
-        for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-            bytes.append(buffer, count);
-        std::fclose(file);
+    return n % 100 <= 30 && n % 3 != 0 && n % 7 == 0;
+}
+
+const std::string kLongLine = "AC#0,D-LONG,5%,WEEK,IFR," + std::string(3 << 20, 'x') + ",EDDF";
+
+// A comment line, plans up to just past 4 GiB, and a long kept line.
+class GeneratedPlans : public ByteSource {
+public:
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override
+    {
+        std::size_t given = 0;
+        while (given < size) {
+            if (m_at == m_pending.size() && !Next())
+                break;
+            const std::size_t count = std::min(size - given, m_pending.size() - m_at);
+            std::memcpy(buffer + given, m_pending.data() + m_at, count);
+            m_at += count;
+            given += count;
+        }
+        return static_cast<std::ptrdiff_t>(given);
     }
-    return bytes;
+
+    std::uint64_t plans() const { return m_n; }
+
+private:
+    // Makes the next line pending; false at the end.
+    bool Next()
+    {
+        m_at = 0;
+        if (m_n == 0 && m_produced == 0) {
+            m_pending = "//FSXDAYS=TRUE\r\n";
+        } else if (m_produced < kInputSize) {
+            m_pending = Plan(++m_n) + "\r\n";
+        } else if (!m_longDone) {
+            m_pending = kLongLine + "\r\n";
+            m_longDone = true;
+        } else {
+            m_pending.clear();
+            return false;
+        }
+        m_produced += m_pending.size();
+        return true;
+    }
+
+    std::string m_pending;
+    std::size_t m_at = 0;
+    std::uint64_t m_n = 0;
+    std::uint64_t m_produced = 0;
+    bool m_longDone = false;
+};
+
+bool EngineCountsAndKeepsPast4GiB()
+{
+    GeneratedPlans input;
+    std::uint64_t next = 0;  // the plan the next kept line must be
+    std::uint64_t mismatches = 0;
+    bool longSeen = false;
+    const StreamCounts counts =
+        ReduceStream(input, MakeReduceParameters("30", "EDDF", "IFR"), [&](std::string_view line) {
+            if (line == "//FSXDAYS=TRUE")
+                return true;
+            if (line == kLongLine) {
+                longSeen = true;
+                return true;
+            }
+            do
+                ++next;
+            while (!Kept(next));
+            mismatches += line == Plan(next) ? 0 : 1;
+            return true;
+        });
+    std::uint64_t kept = 0;
+    for (std::uint64_t n = 1; n <= input.plans(); ++n)
+        kept += Kept(n) ? 1 : 0;
+    const bool right = counts.failure == ReduceFailure::None && mismatches == 0 && longSeen
+                    && counts.linesRead == input.plans() + 2 && counts.linesKept == kept + 2;
+    std::printf("%s: the engine read %llu lines of %llu and kept %llu of %llu past 4 GiB\n", right ? "ok" : "FAIL",
+                static_cast<unsigned long long>(counts.linesRead), static_cast<unsigned long long>(input.plans() + 2),
+                static_cast<unsigned long long>(counts.linesKept), static_cast<unsigned long long>(kept + 2));
+    return right;
+}
+
+int FileCodeReadsPast4GiB(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "sparse-plans.txt";
+    const std::uint64_t offset = kInputSize + 1000;
+    const std::string plan = Plan(7) + "\r\n";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file << plan;
+        if (!file.flush()) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+            std::printf("SKIPPED: %s cannot hold a sparse file past 4 GiB\n", folder.string().c_str());
+            return 77;
+        }
+    }
+    FileFailure failure;
+    NativeFile input = OpenInputFile(path.string(), failure);
+    std::string read(plan.size(), '\0');
+    const bool right = input.IsOpen() && input.ReadAt(offset, read.data(), read.size()) == static_cast<std::ptrdiff_t>(read.size())
+                    && read == plan;
+    input.Close();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::printf("%s: the file code read at %llu\n", right ? "ok" : "FAIL", static_cast<unsigned long long>(offset));
+    return right ? 0 : 1;
 }
 
 }  // namespace
@@ -80,24 +151,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: large_file_test FOLDER\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    std::error_code error;
-    const std::filesystem::space_info space = std::filesystem::space(folder, error);
-    if (error || space.available < kInputSize + (std::uint64_t{1} << 30)) {
-        std::printf("SKIPPED: %s has no room for a file of 4 GiB and its result\n", folder.string().c_str());
+    const int file = FileCodeReadsPast4GiB(argv[1]);
+    if (file == 77)
         return 77;
-    }
-    Cleanup files{folder / "large-plans.txt", folder / "large-plans_30%_EDDF_IFR.txt"};
-    std::string expected;
-    if (!WriteInput(files.input, expected)) {
-        std::printf("FAIL: the input could not be written\n");
-        return 1;
-    }
-    const ReduceResult result = ReduceFlightPlanFile(files.input.string(), MakeReduceParameters("30", "EDDF", "IFR"));
-    const std::string output = ReadAll(files.output);
-    const bool same = result.Succeeded() && result.outputFileName == files.output.string() && output == expected;
-    std::printf("%s: %llu lines read, %llu kept, %zu bytes written, %zu expected\n", same ? "ok" : "FAIL",
-                static_cast<unsigned long long>(result.linesRead), static_cast<unsigned long long>(result.linesKept),
-                output.size(), expected.size());
-    return same ? 0 : 1;
+    return EngineCountsAndKeepsPast4GiB() && file == 0 ? 0 : 1;
 }
