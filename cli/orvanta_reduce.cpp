@@ -158,7 +158,7 @@ int ReduceFiles(int argc, char** argv)
     std::vector<std::string> files;
     // "/p 40" is no option on any system, and a path that begins with "/" is a path.
     app.allow_windows_style_options(false);
-    app.set_version_flag("--version", "orvanta-reduce " ORVANTA_VERSION);
+    app.set_version_flag("--version", "orvanta-reduce " ORVANTA_VERSION "\n" ORVANTA_ISSUES_TEXT);
     app.add_option("-p,--percentage", percentage, "Highest display percentage to keep")
         ->type_name("PERCENT")
         ->check(WholeNumberOfAtMost(3))
