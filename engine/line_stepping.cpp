@@ -63,11 +63,19 @@ LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std
             ends = static_cast<unsigned char>(ends + lf);
         }
         if (candidates) {
+            // Line ends are counted on the way, so that only a line that
+            // began before the block is looked up backwards.
+            std::uint64_t endsBefore = 0;
+            std::size_t lineStart = 0;
             for (std::size_t i = at; i < at + kBlock; ++i) {
                 if (bytes[i] == first && bytes[i + last] == final && IsStop(text, i, needle, false))
-                    return StopAtLineOf(text, i, count, at);
-                if (bytes[i] == '\n' && IsStop(text, i + 1, needle, true))
-                    return StopAtLineOf(text, i + 1, count, at);
+                    return endsBefore == 0 ? StopAtLineOf(text, at, count, at) : LineRun{count + endsBefore, lineStart, true};
+                if (bytes[i] == '\n') {
+                    ++endsBefore;
+                    lineStart = i + 1;
+                    if (IsStop(text, lineStart, needle, true))
+                        return {count + endsBefore, lineStart, true};
+                }
             }
         }
         count += ends;
