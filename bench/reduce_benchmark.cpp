@@ -101,29 +101,63 @@ void ReduceWithGrep(benchmark::State& state, const Scenario& scenario)
     }
 }
 
-// What any program must do: read the whole file once, write the kept bytes
-// in large blocks into a new file, and put that in place of the output.
-void ReadAndWriteOnly(benchmark::State& state, const Scenario& scenario)
+// Where the kept lines stand in the input, with their CR LF: the engine's
+// output holds them in order, and the input's lines end in CR LF.
+std::vector<std::pair<std::uint64_t, std::size_t>> KeptRanges(const Scenario& scenario)
 {
     const ReduceResult result =
         ReduceFlightPlanFile(g_inputPath, MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type));
     std::ifstream kept(result.outputFileName, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
+    std::ifstream input(g_inputPath, std::ios::binary);
+    std::vector<std::pair<std::uint64_t, std::size_t>> ranges;
+    std::string next;
+    std::getline(kept, next);
+    std::uint64_t offset = 0;
+    for (std::string line; std::getline(input, line); offset += line.size() + 1) {
+        if (kept && line == next) {
+            ranges.emplace_back(offset, line.size() + 1);
+            std::getline(kept, next);
+        }
+    }
+    return ranges;
+}
+
+// What any program must do: read the whole file once, gather the kept bytes
+// from what it has just read, write them in large blocks into a new file,
+// and put that in place of the output.
+void ReadAndWriteOnly(benchmark::State& state, const Scenario& scenario)
+{
+    const std::vector<std::pair<std::uint64_t, std::size_t>> ranges = KeptRanges(scenario);
     constexpr std::size_t kBlock = 1024 * 1024;
     std::vector<char> buffer(256 * 1024);
+    std::vector<char> block;
+    block.reserve(kBlock);
     const std::string partPath = (g_workDirectory / ".floor.part").string();
     const std::string outputPath = (g_workDirectory / "floor.txt").string();
     for (auto _ : state) {
         SettleWriteback(state);
         const int input = ::open(g_inputPath.c_str(), O_RDONLY);
         const int output = ::open(partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        while (::read(input, buffer.data(), buffer.size()) > 0) {
-        }
-        for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
-            const std::size_t size = std::min(kBlock, bytes.size() - at);
-            if (::write(output, bytes.data() + at, size) != static_cast<ssize_t>(size))
+        const auto flush = [&] {
+            if (::write(output, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
                 state.SkipWithError("a write failed");
+            block.clear();
+        };
+        std::uint64_t start = 0;
+        auto range = ranges.begin();
+        for (ssize_t count; (count = ::read(input, buffer.data(), buffer.size())) > 0; start += static_cast<std::uint64_t>(count)) {
+            const std::uint64_t end = start + static_cast<std::uint64_t>(count);
+            for (; range != ranges.end() && range->first < end; ++range) {
+                const std::uint64_t from = std::max(range->first, start);
+                const std::uint64_t to = std::min<std::uint64_t>(range->first + range->second, end);
+                if (block.size() + (to - from) > kBlock)
+                    flush();
+                block.insert(block.end(), buffer.data() + (from - start), buffer.data() + (to - start));
+                if (to < range->first + range->second)
+                    break;
+            }
         }
+        flush();
         ::close(input);
         ::close(output);
         ::rename(partPath.c_str(), outputPath.c_str());
