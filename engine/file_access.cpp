@@ -14,7 +14,10 @@ std::string UnfinishedNameFor(const std::string& path)
         --nameStart;
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-    return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".unfinished-" + suffix;
+    // File systems take names of at most 255 bytes (or UTF-16 units): a
+    // result whose own name comes near that lends only its start.
+    constexpr std::size_t kNameKept = 200;
+    return path.substr(0, nameStart) + "." + path.substr(nameStart, kNameKept) + ".unfinished-" + suffix;
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept

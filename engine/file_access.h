@@ -110,7 +110,8 @@ private:
     friend ResultFile CreateResultFile(const std::string& path, std::error_code& error);
 
 // A new hidden name beside `path` for its unfinished result, which says what
-// it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits.
+// it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits (of a
+// very long name, its first 200 bytes).
 std::string UnfinishedNameFor(const std::string& path);
     static constexpr std::intptr_t kClosed = -1;
 
@@ -126,7 +127,8 @@ std::string UnfinishedNameFor(const std::string& path);
 ResultFile CreateResultFile(const std::string& path, std::error_code& error);
 
 // A new hidden name beside `path` for its unfinished result, which says what
-// it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits.
+// it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits (of a
+// very long name, its first 200 bytes).
 std::string UnfinishedNameFor(const std::string& path);
 
 // Whether the byte may stand in one component of a file name as it is.

@@ -53,6 +53,8 @@ const BadInput kBadInputs[] = {
          return d.Write("plans.txt", ManyPlans(3));
      },
      false, "ED/DF"},
+    {"a result's name of 240 bytes", [](const ScratchDirectory& d) { return d.Write(std::string(230, 'p') + ".txt", ManyPlans(3)); },
+     true},
 };
 
 TEST(BadInput, EndsTruthfullyAndLosesNothing)
