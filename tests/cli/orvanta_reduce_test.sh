@@ -165,6 +165,26 @@ if [ -n "${RUNNER:-}" ]; then
     run "a pattern that matches one file" 0 "^winter.txt -> winter_30%_.txt" "" -- 'w?nt*.TXT'
     run "a pattern that matches none" 1 "^plans.txt -> " "^orvanta-reduce: \*.csv: no file matches$" -- '*.csv' plans.txt
     only_files plans.txt plans_30%_.txt
+
+    # Ended by TerminateProcess while it writes, as "End task" and a shutdown
+    # end programs: the earlier result stays, and the system removes the
+    # unfinished one, which is marked for deletion until it is published.
+    name="TerminateProcess during a reduce"
+    rm -rf "$scratch/work" && mkdir "$scratch/work"
+    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 300000000 >"$scratch/work/big.txt"
+    echo "earlier result" >"$scratch/work/big_30%_.txt"
+    (cd "$scratch/work" && exec "$RUNNER" "$program" big.txt >/dev/null 2>&1) &
+    runner=$!
+    for _ in $(seq 1200); do
+        compgen -G "$scratch/work/.big_30%_.txt.unfinished-*" >/dev/null && break
+        sleep 0.05
+    done
+    compgen -G "$scratch/work/.big_30%_.txt.unfinished-*" >/dev/null || fail "the run never wrote its result"
+    "$RUNNER" taskkill /f /im orvanta-reduce.exe >/dev/null 2>&1
+    wait "$runner"
+    "$RUNNER" --settle
+    [ "$(cat "$scratch/work/big_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
+    only_files big.txt big_30%_.txt
 else
     setup="cp plans.txt 'p*ans.txt'"
     run "a name with a star, as written" 0 "^p\*ans.txt -> p\*ans_30%_.txt" "" -- 'p*ans.txt'
