@@ -108,11 +108,6 @@ public:
 
 private:
     friend ResultFile CreateResultFile(const std::string& path, std::error_code& error);
-
-// A new hidden name beside `path` for its unfinished result, which says what
-// it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits (of a
-// very long name, its first 200 bytes).
-std::string UnfinishedNameFor(const std::string& path);
     static constexpr std::intptr_t kClosed = -1;
 
     // Removes the unpublished file.
