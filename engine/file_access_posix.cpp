@@ -30,10 +30,6 @@ std::error_code LastError()
     return {errno, std::generic_category()};
 }
 
-FileFailure Failure(ReduceFailure failure, std::error_code cause = {})
-{
-    return {failure, cause};
-}
 
 // Tries new part names until one is free.
 template <typename Create>
@@ -84,7 +80,7 @@ NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
 {
     NativeFile file;
     if (path.find('\0') != std::string::npos) {
-        failure = Failure(ReduceFailure::CannotReadInput, std::make_error_code(std::errc::invalid_argument));
+        failure = FileFailure{ReduceFailure::CannotReadInput, std::make_error_code(std::errc::invalid_argument)};
         return file;
     }
     // Non-blocking, so that a named pipe without a writer cannot hold the
@@ -92,10 +88,10 @@ NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
     file.m_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat info {};
     if (!file.IsOpen() || ::fstat(Descriptor(file.m_handle), &info) != 0) {
-        failure = Failure(ReduceFailure::CannotReadInput, LastError());
+        failure = FileFailure{ReduceFailure::CannotReadInput, LastError()};
         file.Close();
     } else if (!S_ISREG(info.st_mode)) {
-        failure = Failure(S_ISDIR(info.st_mode) ? ReduceFailure::InputIsFolder : ReduceFailure::InputIsNotAFile);
+        failure = FileFailure{S_ISDIR(info.st_mode) ? ReduceFailure::InputIsFolder : ReduceFailure::InputIsNotAFile};
         file.Close();
     } else {
         file.m_identity = IdentityOf(info);
@@ -113,18 +109,18 @@ FileFailure CheckOutputName(const std::string& path, const FileIdentity& input)
 {
     struct stat info {};
     if (path.find('\0') != std::string::npos)
-        return Failure(ReduceFailure::CannotWriteOutput, std::make_error_code(std::errc::invalid_argument));
+        return FileFailure{ReduceFailure::CannotWriteOutput, std::make_error_code(std::errc::invalid_argument)};
     if (::lstat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? FileFailure{} : Failure(ReduceFailure::CannotWriteOutput, LastError());
+        return errno == ENOENT ? FileFailure{} : FileFailure{ReduceFailure::CannotWriteOutput, LastError()};
     if (S_ISLNK(info.st_mode))
-        return Failure(ReduceFailure::OutputIsLink);
+        return FileFailure{ReduceFailure::OutputIsLink};
     if (!S_ISREG(info.st_mode))
-        return Failure(ReduceFailure::OutputIsNotAFile);
+        return FileFailure{ReduceFailure::OutputIsNotAFile};
     if (IdentityOf(info) == input)
-        return Failure(ReduceFailure::OutputIsInput);
+        return FileFailure{ReduceFailure::OutputIsInput};
     // A file the user may not write is not replaced either, though its folder would allow it.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        return Failure(ReduceFailure::CannotWriteOutput, LastError());
+        return FileFailure{ReduceFailure::CannotWriteOutput, LastError()};
     return {};
 }
 
@@ -168,7 +164,7 @@ bool ResultFile::WriteAll(std::string_view bytes)
 FileFailure ResultFile::Publish(const FileIdentity& input)
 {
     if (!IsOpen())
-        return Failure(ReduceFailure::CannotWriteOutput, std::make_error_code(std::errc::bad_file_descriptor));
+        return FileFailure{ReduceFailure::CannotWriteOutput, std::make_error_code(std::errc::bad_file_descriptor)};
     const auto fail = [this](FileFailure failure) {
         Discard();
         return failure;
@@ -183,15 +179,15 @@ FileFailure ResultFile::Publish(const FileIdentity& input)
                 || (errno != EEXIST && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
         });
         if (!named)
-            return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+            return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     }
     // Some file systems (NFS) report a failed write only when the file is closed.
     if (::close(Descriptor(std::exchange(m_handle, kClosed))) != 0)
-        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+        return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     if (const FileFailure refused = CheckOutputName(m_path, input))
         return fail(refused);
     if (::rename(m_partName.c_str(), m_path.c_str()) != 0)
-        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+        return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     m_partName.clear();
     return {};
 }

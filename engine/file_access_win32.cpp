@@ -87,10 +87,6 @@ std::error_code LastError()
     return {static_cast<int>(::GetLastError()), std::system_category()};
 }
 
-FileFailure Failure(ReduceFailure failure, std::error_code cause = {})
-{
-    return {failure, cause};
-}
 
 }  // namespace
 
@@ -138,7 +134,7 @@ NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
     NativeFile file;
     std::wstring wide;
     if (!ToSystemPath(path, wide)) {
-        failure = Failure(ReduceFailure::CannotReadInput, std::error_code(ERROR_INVALID_NAME, std::system_category()));
+        failure = FileFailure{ReduceFailure::CannotReadInput, std::error_code(ERROR_INVALID_NAME, std::system_category())};
         return file;
     }
     // Other programs may go on reading, writing, renaming or deleting it; a
@@ -146,7 +142,7 @@ NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
     HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        failure = Failure(ReduceFailure::CannotReadInput, LastError());
+        failure = FileFailure{ReduceFailure::CannotReadInput, LastError()};
         return file;
     }
     file.m_handle = reinterpret_cast<std::intptr_t>(handle);
@@ -154,9 +150,9 @@ NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info)
         && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        failure = Failure(ReduceFailure::InputIsFolder);
+        failure = FileFailure{ReduceFailure::InputIsFolder};
     else if (!IsDiskFile(handle, file.m_identity, false))
-        failure = Failure(ReduceFailure::InputIsNotAFile);
+        failure = FileFailure{ReduceFailure::InputIsNotAFile};
     if (failure)
         file.Close();
     return file;
@@ -183,26 +179,25 @@ FileFailure CheckOutputName(const std::string& path, const FileIdentity& input)
 {
     std::wstring wide;
     if (!ToSystemPath(path, wide))
-        return Failure(ReduceFailure::CannotWriteOutput, std::error_code(ERROR_INVALID_NAME, std::system_category()));
+        return FileFailure{ReduceFailure::CannotWriteOutput, std::error_code(ERROR_INVALID_NAME, std::system_category())};
     // A link or junction is opened as itself, a folder too, so that either is refused.
     HANDLE handle = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return ::GetLastError() == ERROR_FILE_NOT_FOUND ? FileFailure{}
-                                                        : Failure(ReduceFailure::CannotWriteOutput, LastError());
+                                                        : FileFailure{ReduceFailure::CannotWriteOutput, LastError()};
     }
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info);
-    FileIdentity identity;
     FileFailure failure;
     if (known && IsLinkReparseTag(ReparseTagOf(handle, info.dwFileAttributes)))
-        failure = Failure(ReduceFailure::OutputIsLink);
+        failure = FileFailure{ReduceFailure::OutputIsLink};
     else if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        failure = Failure(ReduceFailure::OutputIsNotAFile);
+        failure = FileFailure{ReduceFailure::OutputIsNotAFile};
     else if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-        failure = Failure(ReduceFailure::CannotWriteOutput, std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
-    else if (IsDiskFile(handle, identity, true) && identity == input)
-        failure = Failure(ReduceFailure::OutputIsInput);
+        failure = FileFailure{ReduceFailure::CannotWriteOutput, std::error_code(ERROR_ACCESS_DENIED, std::system_category())};
+    else if (IdentityOf(handle, info) == input)
+        failure = FileFailure{ReduceFailure::OutputIsInput};
     ::CloseHandle(handle);
     return failure;
 }
@@ -255,7 +250,7 @@ bool ResultFile::WriteAll(std::string_view bytes)
 FileFailure ResultFile::Publish(const FileIdentity& input)
 {
     if (!IsOpen())
-        return Failure(ReduceFailure::CannotWriteOutput, std::error_code(ERROR_INVALID_HANDLE, std::system_category()));
+        return FileFailure{ReduceFailure::CannotWriteOutput, std::error_code(ERROR_INVALID_HANDLE, std::system_category())};
     const auto fail = [this](FileFailure failure) {
         Discard();
         return failure;
@@ -266,16 +261,16 @@ FileFailure ResultFile::Publish(const FileIdentity& input)
     FILE_DISPOSITION_INFO keep{FALSE};
     if (!::SetFileInformationByHandle(Handle(m_handle), FileBasicInfo, &basic, sizeof basic)
         || !::SetFileInformationByHandle(Handle(m_handle), FileDispositionInfo, &keep, sizeof keep))
-        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+        return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     if (!::CloseHandle(Handle(std::exchange(m_handle, kClosed))))
-        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+        return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     if (const FileFailure refused = CheckOutputName(m_path, input))
         return fail(refused);
     std::wstring from;
     std::wstring to;
     if (!ToSystemPath(m_partName, from) || !ToSystemPath(m_path, to)
         || !::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return fail(Failure(ReduceFailure::CannotWriteOutput, LastError()));
+        return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     m_partName.clear();
     return {};
 }
