@@ -104,23 +104,26 @@ struct Job {
 // another file to be reduced, is refused.
 void PlanJobs(std::vector<Job>& jobs)
 {
+    std::vector<std::string> keys;
+    std::vector<std::string> outputKeys;
     std::map<std::string, std::size_t> firstNamed;
     std::map<std::string, std::size_t> resultOf;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        firstNamed.try_emplace(FileNameKey(jobs[i].file), i);
-        resultOf.try_emplace(FileNameKey(jobs[i].output), i);
+        keys.push_back(FileNameKey(jobs[i].file));
+        outputKeys.push_back(FileNameKey(jobs[i].output));
+        firstNamed.try_emplace(keys[i], i);
+        resultOf.try_emplace(outputKeys[i], i);
     }
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const std::string key = FileNameKey(jobs[i].file);
-        if (firstNamed[key] != i)
+        if (firstNamed[keys[i]] != i)
             jobs[i].skipped = "it was named before";
-        else if (const auto result = resultOf.find(key); result != resultOf.end() && FileNameKey(jobs[result->second].file) != key)
+        else if (const auto result = resultOf.find(keys[i]); result != resultOf.end() && keys[result->second] != keys[i])
             jobs[i].skipped = "it is the result of " + jobs[result->second].file;
     }
-    std::map<FileIdentity, std::size_t, bool (*)(const FileIdentity&, const FileIdentity&)> reduced(
-        [](const FileIdentity& a, const FileIdentity& b) {
-            return std::tie(a.volume, a.idHigh, a.idLow) < std::tie(b.volume, b.idHigh, b.idLow);
-        });
+    const auto identityOrder = [](const FileIdentity& a, const FileIdentity& b) {
+        return std::tie(a.volume, a.idHigh, a.idLow) < std::tie(b.volume, b.idHigh, b.idLow);
+    };
+    std::map<FileIdentity, std::size_t, decltype(identityOrder)> reduced(identityOrder);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (const FileIdentity identity = IdentifyFile(jobs[i].file); jobs[i].skipped.empty() && identity.IsKnown())
             reduced.try_emplace(identity, i);
@@ -130,7 +133,7 @@ void PlanJobs(std::vector<Job>& jobs)
         Job& job = jobs[i];
         if (!job.skipped.empty())
             continue;
-        const auto [earlier, first] = written.try_emplace(FileNameKey(job.output), i);
+        const auto [earlier, first] = written.try_emplace(outputKeys[i], i);
         const auto other = reduced.find(IdentifyFile(job.output));
         if (!first)
             job.refused = "its result " + job.output + " is already the result of " + jobs[earlier->second].file;
