@@ -68,12 +68,12 @@ LineRun StepOverLinesWithout(std::string_view text, std::string_view needle, std
             std::uint64_t endsBefore = 0;
             std::size_t lineStart = 0;
             for (std::size_t i = at; i < at + kBlock; ++i) {
-                if (bytes[i] == first && bytes[i + last] == final && IsStop(text, i, needle, false))
+                if (bytes[i] == first && bytes[i + last] == final && text.compare(i, needle.size(), needle) == 0)
                     return endsBefore == 0 ? StopAtLineOf(text, at, count, at) : LineRun{count + endsBefore, lineStart, true};
                 if (bytes[i] == '\n') {
                     ++endsBefore;
                     lineStart = i + 1;
-                    if (IsStop(text, lineStart, needle, true))
+                    if (bytes[i + 1] == mark0 && bytes[i + 2] == mark1)
                         return {count + endsBefore, lineStart, true};
                 }
             }
