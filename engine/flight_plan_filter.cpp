@@ -5,14 +5,9 @@
 
 namespace {
 
-// Position of the first occurrence of `sub` at or after `start`, or -1.
-std::ptrdiff_t Find(std::string_view text, std::string_view sub, std::ptrdiff_t start)
-{
-    const auto position = text.find(sub, static_cast<std::size_t>(start));
-    return position == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(position);
-}
-
-// The same for one byte; fields are short, so a plain loop beats a call.
+// Position of the first occurrence of `byte` at or after `start`, or -1.
+// What is searched for stands near the line's start, so a plain loop beats
+// a call.
 std::ptrdiff_t Find(std::string_view text, char byte, std::ptrdiff_t start)
 {
     for (auto at = static_cast<std::size_t>(start); at < text.size(); ++at) {
@@ -20,6 +15,15 @@ std::ptrdiff_t Find(std::string_view text, char byte, std::ptrdiff_t start)
             return static_cast<std::ptrdiff_t>(at);
     }
     return -1;
+}
+
+// The same for a text; the wildcard is one byte.
+std::ptrdiff_t Find(std::string_view text, std::string_view sub, std::ptrdiff_t start)
+{
+    if (sub.size() == 1)
+        return Find(text, sub.front(), start);
+    const auto position = text.find(sub, static_cast<std::size_t>(start));
+    return position == std::string_view::npos ? -1 : static_cast<std::ptrdiff_t>(position);
 }
 
 }  // namespace
