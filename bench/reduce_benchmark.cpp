@@ -2,8 +2,8 @@
 // peers: grep -F looking for the text the settings ask for, and the floor of
 // any program that does this job, which reads the file once, writes the kept
 // bytes in large blocks into a new file and renames it over the output.
-// Prints the medians and the engine's time as a multiple of the floor's and
-// of grep's.
+// Prints the medians, the engine's time as a multiple of the floor's and of
+// grep's, and the time of each slower scanner against the fastest.
 #include "flight_plan_reduction.h"
 
 #include <benchmark/benchmark.h>
@@ -80,12 +80,12 @@ void SettleWriteback(benchmark::State& state)
     state.ResumeTiming();
 }
 
-void ReduceWithEngine(benchmark::State& state, const Scenario& scenario)
+void ReduceWithEngine(benchmark::State& state, const Scenario& scenario, const LineScanner& scanner)
 {
     const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type);
     for (auto _ : state) {
         SettleWriteback(state);
-        if (!ReduceFlightPlanFile(g_inputPath, parameters).Succeeded())
+        if (!ReduceFlightPlanFile(g_inputPath, parameters, nullptr, RunMode::Write, scanner).Succeeded())
             state.SkipWithError("the reduce failed");
     }
 }
@@ -179,14 +179,22 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        const std::string fastest = LineScanners().front().name;
         for (const Scenario& scenario : kScenarios) {
-            const double engine = m_medians[std::string("engine/") + scenario.name];
+            const double engine = m_medians["engine " + fastest + "/" + scenario.name];
             const double floor = m_medians[std::string("floor/") + scenario.name];
             const double grep = m_medians[std::string("grep/") + scenario.name];
             if (engine > 0 && floor > 0 && grep > 0)
                 std::printf("%-10s engine %8.1f ms   floor %8.1f ms   grep -F %8.1f ms   engine/floor %.2f   "
                             "engine/grep %.2f\n",
                             scenario.name, engine, floor, grep, engine / floor, engine / grep);
+            // Each slower scanner against the fastest, which the engine uses.
+            for (const LineScanner& scanner : LineScanners().subspan(1)) {
+                const double slower = m_medians["engine " + std::string(scanner.name) + "/" + scenario.name];
+                if (engine > 0 && slower > 0)
+                    std::printf("%-10s engine with the %s scanner %8.1f ms, %.2f times the %s scanner's time\n",
+                                scenario.name, scanner.name, slower, slower / engine, fastest.c_str());
+            }
         }
     }
 
@@ -233,16 +241,16 @@ int main(int argc, char** argv)
             std::printf("%-10s %s did not run\n", scenario.name, program.c_str());
     }
 
+    const auto timed = [](benchmark::internal::Benchmark* benchmark) {
+        benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    };
     for (const Scenario& scenario : kScenarios) {
-        for (const auto& [peer, function] : {std::pair{"engine/", &ReduceWithEngine}, std::pair{"floor/", &ReadAndWriteOnly},
-                                             std::pair{"grep/", &ReduceWithGrep}}) {
-            benchmark::RegisterBenchmark((peer + std::string(scenario.name)).c_str(), function, scenario)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(1)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true);
+        for (const LineScanner& scanner : LineScanners()) {
+            timed(benchmark::RegisterBenchmark(("engine " + std::string(scanner.name) + "/" + scenario.name).c_str(),
+                                               &ReduceWithEngine, scenario, scanner));
         }
+        for (const auto& [peer, function] : {std::pair{"floor/", &ReadAndWriteOnly}, std::pair{"grep/", &ReduceWithGrep}})
+            timed(benchmark::RegisterBenchmark((peer + std::string(scenario.name)).c_str(), function, scenario));
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,6 +2,8 @@
 // its output file, the test that decides which lines are kept, and the run.
 #pragma once
 
+#include "line_scan.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -81,6 +83,8 @@ inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 64;
 // does, and writes nothing.
 enum class RunMode { Write, DryRun };
 // `interrupt`, when given, may be set from a signal handler or another
-// thread: the run then stops soon, and publishes nothing.
+// thread: the run then stops soon, and publishes nothing. Every scanner gives
+// the same result; the benchmark times each.
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt = nullptr, RunMode mode = RunMode::Write);
+                                  const std::atomic<bool>* interrupt = nullptr, RunMode mode = RunMode::Write,
+                                  const LineScanner& scanner = LineScanners().front());

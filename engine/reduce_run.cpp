@@ -85,7 +85,7 @@ FileFailure RefusedEncoding(NativeFile& input)
 }  // namespace
 
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt, RunMode mode)
+                                  const std::atomic<bool>* interrupt, RunMode mode, const LineScanner& scanner)
 {
     ReduceResult result{MakeOutputFileName(inputPath, parameters)};
     const auto fail = [&result](const FileFailure& failure) {
@@ -111,9 +111,10 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
 
     InterruptibleInput interruptible(input, interrupt);
     BlockWriter writer(output);
-    const StreamCounts counts = ReduceStream(interruptible, parameters, [&writer, mode](std::string_view line) {
-        return mode == RunMode::DryRun || writer.Add(line);
-    });
+    const StreamCounts counts = ReduceStream(
+        interruptible, parameters,
+        [&writer, mode](std::string_view line) { return mode == RunMode::DryRun || writer.Add(line); },
+        MAX_LINE_LENGTH, READ_BUFFER_SIZE, scanner);
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
     if (interruptible.Interrupted())

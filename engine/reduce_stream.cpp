@@ -10,10 +10,10 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 StreamCounts ReduceStream(ByteSource& input, const ReduceParameters& parameters,
                           const std::function<bool(std::string_view)>& keep, std::size_t maxLineLength,
-                          std::size_t bufferSize)
+                          std::size_t bufferSize, const LineScanner& scanner)
 {
     StreamCounts counts;
-    TextModeReader reader(input, maxLineLength, bufferSize);
+    TextModeReader reader(input, maxLineLength, bufferSize, scanner);
     const std::string_view required = RequiredText(parameters);
     std::string_view line;
     for (bool first = true; reader.ReadLine(line); first = false) {

@@ -22,4 +22,5 @@ struct StreamCounts {
 // order, and returns whether it could take it.
 StreamCounts ReduceStream(ByteSource& input, const ReduceParameters& parameters,
                           const std::function<bool(std::string_view)>& keep,
-                          std::size_t maxLineLength = MAX_LINE_LENGTH, std::size_t bufferSize = READ_BUFFER_SIZE);
+                          std::size_t maxLineLength = MAX_LINE_LENGTH, std::size_t bufferSize = READ_BUFFER_SIZE,
+                          const LineScanner& scanner = LineScanners().front());

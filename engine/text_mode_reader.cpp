@@ -1,7 +1,6 @@
 #include "text_mode_reader.h"
 
 #include "flight_plan_reduction.h"
-#include "line_stepping.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,11 @@
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+
+// How much of the buffer one index of line ends covers: its entries take
+// four times as many bytes.
+constexpr std::size_t kIndexedAtOnce = 16 * 1024;
+static_assert(MAX_LINE_LENGTH + 2 <= UINT32_MAX, "the buffer's offsets are indexed in 32 bits");
 
 std::size_t Find(const std::vector<char>& buffer, std::size_t from, std::size_t to, char byte)
 {
@@ -18,9 +22,11 @@ std::size_t Find(const std::vector<char>& buffer, std::size_t from, std::size_t 
 
 }  // namespace
 
-TextModeReader::TextModeReader(ByteSource& source, std::size_t maxLineLength, std::size_t bufferSize)
+TextModeReader::TextModeReader(ByteSource& source, std::size_t maxLineLength, std::size_t bufferSize,
+                               const LineScanner& scanner)
     // A line of the maximum length fits whole, with its CR LF.
-    : m_source(source), m_maxLineLength(maxLineLength), m_buffer(std::clamp<std::size_t>(bufferSize, 2, maxLineLength + 2))
+    : m_source(source), m_scanner(scanner), m_maxLineLength(maxLineLength),
+      m_buffer(std::clamp<std::size_t>(bufferSize, 2, maxLineLength + 2)), m_ends(kIndexedAtOnce + LINE_END_INDEX_SLACK)
 {
 }
 
@@ -29,11 +35,13 @@ void TextModeReader::Refill()
     if (m_begin > 0) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
         m_end -= m_begin;
-        m_searched -= m_begin;
         if (m_nul != kNone)
             m_nul -= m_begin;
         m_begin = 0;
     }
+    // What is left holds no line end.
+    m_indexed = m_end;
+    m_nextEnd = m_endCount = 0;
     if (m_end == m_buffer.size())
         m_buffer.resize(std::min(m_buffer.size() * 2, m_maxLineLength + 2));
     const std::ptrdiff_t count = m_source.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
@@ -52,18 +60,59 @@ void TextModeReader::Refill()
         m_nul = Find(m_buffer, fresh, m_end, '\0');
 }
 
-void TextModeReader::Consume(std::size_t begin)
+void TextModeReader::IndexMore()
+{
+    const std::size_t to = std::min(m_end, m_indexed + kIndexedAtOnce);
+    m_endCount = m_scanner.indexLineEnds({m_buffer.data() + m_indexed, to - m_indexed},
+                                         static_cast<std::uint32_t>(m_indexed), m_ends.data());
+    m_nextEnd = 0;
+    m_indexed = to;
+}
+
+std::size_t TextModeReader::NextLineEnd()
+{
+    while (m_nextEnd == m_endCount) {
+        if (m_indexed == m_end)
+            return kNone;
+        IndexMore();
+    }
+    return m_ends[m_nextEnd];
+}
+
+void TextModeReader::MoveBegin(std::size_t begin)
 {
     m_begin = begin;
-    m_searched = begin;
     if (m_nul != kNone && m_nul < begin)
         m_nul = Find(m_buffer, begin, m_end, '\0');
+}
+
+std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& beforeComment)
+{
+    std::uint64_t count = 0;
+    for (;;) {
+        std::size_t next = m_begin;
+        for (; m_nextEnd < m_endCount && m_ends[m_nextEnd] < stop; ++m_nextEnd) {
+            ++count;
+            next = m_ends[m_nextEnd] + std::size_t{1};
+            // Where fewer than the mark's bytes have come, the caller looks
+            // again at this line's start when more have.
+            if (std::string_view(m_buffer.data() + next, m_end - next).starts_with(COMMENT_MARK)) {
+                ++m_nextEnd;
+                beforeComment = true;
+                break;
+            }
+        }
+        MoveBegin(next);
+        if (beforeComment || m_nextEnd < m_endCount || m_indexed >= stop)
+            return count;
+        IndexMore();
+    }
 }
 
 bool TextModeReader::ReadLine(std::string_view& text)
 {
     for (;;) {
-        const std::size_t lf = Find(m_buffer, m_searched, m_end, '\n');
+        const std::size_t lf = NextLineEnd();
         if (lf != kNone || m_sourceDone) {
             if (lf == kNone && m_begin == m_end)
                 return false;
@@ -74,10 +123,14 @@ bool TextModeReader::ReadLine(std::string_view& text)
                 return false;
             }
             text = {m_buffer.data() + m_begin, std::min(textEnd, m_nul) - m_begin};
-            Consume(lf == kNone ? m_end : lf + 1);
+            if (lf == kNone) {
+                MoveBegin(m_end);
+            } else {
+                ++m_nextEnd;
+                MoveBegin(lf + 1);
+            }
             return true;
         }
-        m_searched = m_end;
         // Its CR LF may still follow.
         if (m_end - m_begin > m_maxLineLength + 1) {
             m_tooLong = true;
@@ -89,18 +142,23 @@ bool TextModeReader::ReadLine(std::string_view& text)
 
 std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
 {
-    // Where a stop may begin that the bytes read so far cannot show whole.
+    // The bytes that must have come to rule out a position: the needle's, and
+    // at a line's start the mark's.
     const std::size_t reach = std::max(needle.size(), COMMENT_MARK.size());
     std::uint64_t skipped = 0;
     for (std::size_t from = 0;;) {
-        const LineRun run = StepOverLinesWithout({m_buffer.data() + m_begin, m_end - m_begin}, needle, from);
-        skipped += run.count;
-        Consume(m_begin + run.length);
-        // What is left is the start of one line: more of it may hold the needle.
-        if (run.stopped || m_sourceDone || m_end - m_begin > m_maxLineLength + 1)
+        const std::string_view text(m_buffer.data() + m_begin, m_end - m_begin);
+        if (from == 0 && text.starts_with(COMMENT_MARK))
             return skipped;
-        // Only its last bytes, with what comes, are searched again.
-        from = m_end - m_begin > reach ? m_end - m_begin - reach : 0;
+        const std::size_t found = m_scanner.findNeedle(text, needle, from);
+        bool beforeComment = false;
+        skipped += StepOverLinesEndingBefore(found == std::string_view::npos ? m_end : m_begin + found, beforeComment);
+        // What is left is the start of one line: more of it may hold the needle.
+        if (found != std::string_view::npos || beforeComment || m_sourceDone || m_end - m_begin > m_maxLineLength + 1)
+            return skipped;
+        // Only the positions that the bytes read so far could not rule out
+        // are searched again, with what comes.
+        from = m_end - m_begin >= reach ? m_end - m_begin - reach + 1 : 0;
         Refill();
     }
 }

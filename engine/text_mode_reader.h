@@ -3,6 +3,7 @@
 #pragma once
 
 #include "file_access.h"
+#include "line_scan.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,11 @@ inline constexpr std::size_t READ_BUFFER_SIZE = 256 * 1024;
 
 class TextModeReader {
 public:
-    // Tests make the buffer small to reach the refills at every offset.
-    TextModeReader(ByteSource& source, std::size_t maxLineLength, std::size_t bufferSize = READ_BUFFER_SIZE);
+    // Tests make the buffer small to reach the refills at every offset, and
+    // run each scanner. The buffer's offsets are indexed in 32 bits, so the
+    // maximum line length stays below 4 GB.
+    TextModeReader(ByteSource& source, std::size_t maxLineLength, std::size_t bufferSize = READ_BUFFER_SIZE,
+                   const LineScanner& scanner = LineScanners().front());
 
     // Reads the next line: its text is everything up to the next LF (consumed,
     // not delivered), cut at its first NUL byte. CR LF counts as LF, the first
@@ -39,18 +43,31 @@ private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // Moves what is left to the buffer's start, grows the buffer when that is
-    // all one line, and reads once more.
+    // all one line, and reads once more. Only called when no line end is left.
     void Refill();
+    // Where the next line end stands, or kNone if there is none in the buffer.
+    std::size_t NextLineEnd();
+    // Indexes the line ends of the next part of the buffer.
+    void IndexMore();
+    // Moves past the whole lines that end before `stop`, and tells how many.
+    // It stops early, and says so, before a line that begins with COMMENT_MARK.
+    std::uint64_t StepOverLinesEndingBefore(std::size_t stop, bool& beforeComment);
     // Moves the start of the next line to `begin`.
-    void Consume(std::size_t begin);
+    void MoveBegin(std::size_t begin);
 
     ByteSource& m_source;
+    const LineScanner& m_scanner;
     std::size_t m_maxLineLength;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;     // where the next line starts
     std::size_t m_end = 0;       // where the bytes read so far end
-    std::size_t m_searched = 0;  // the next line holds no LF before this
     std::size_t m_nul = kNone;   // the first NUL in [m_begin, m_end), if any
+    // The line ends in [m_begin, m_indexed), as buffer offsets, are
+    // m_ends[m_nextEnd] to m_ends[m_endCount - 1].
+    std::vector<std::uint32_t> m_ends;
+    std::size_t m_nextEnd = 0;
+    std::size_t m_endCount = 0;
+    std::size_t m_indexed = 0;
     bool m_sourceDone = false;
     bool m_failed = false;
     bool m_tooLong = false;

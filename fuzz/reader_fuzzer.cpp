@@ -2,7 +2,7 @@
 // reaches more inputs than one through real files: a small buffer and uneven
 // reads put the refills everywhere. Every line and every verdict must match
 // the reference, and so must the whole run's output and counts, lines
-// stepped over included.
+// stepped over included, with every scanner.
 #include "flight_plan_reduction.h"
 #include "memory_source.h"
 #include "reduce_stream.h"
@@ -29,10 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MakeReduceParameters("100", "F", "#"),
     };
     const ReduceParameters& parameters = kSettings[(data[0] / 64 + data[1]) % std::size(kSettings)];
+    const LineScanner& scanner = LineScanners()[(data[0] + data[1] / 8) % LineScanners().size()];
 
     const std::vector<std::string> expected = ReferenceLines(input);
     MemorySource source(input, step);
-    TextModeReader reader(source, MAX_LINE_LENGTH, bufferSize);
+    TextModeReader reader(source, MAX_LINE_LENGTH, bufferSize, scanner);
     std::size_t next = 0;
     for (std::string_view line; reader.ReadLine(line);) {
         Require(next < expected.size() && line == expected[next++]);
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             output.append(line).append("\r\n");
             return true;
         },
-        MAX_LINE_LENGTH, bufferSize);
+        MAX_LINE_LENGTH, bufferSize, scanner);
     Require(output == ReferenceOutput(expected, parameters));
     Require(counts.linesRead == expected.size() && counts.failure == ReduceFailure::None);
     return 0;

@@ -25,7 +25,8 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
     return out << outcome.linesRead << " read, " << outcome.linesKept << " kept: \"" << outcome.output << '"';
 }
 
-Outcome Reduce(std::string_view input, const ReduceParameters& parameters, std::size_t bufferSize, std::size_t step)
+Outcome Reduce(std::string_view input, const ReduceParameters& parameters, std::size_t bufferSize, std::size_t step,
+               const LineScanner& scanner)
 {
     MemorySource source(input, step);
     Outcome outcome;
@@ -35,7 +36,7 @@ Outcome Reduce(std::string_view input, const ReduceParameters& parameters, std::
             outcome.output.append(line).append("\r\n");
             return true;
         },
-        MAX_LINE_LENGTH, bufferSize);
+        MAX_LINE_LENGTH, bufferSize, scanner);
     EXPECT_EQ(counts.failure, ReduceFailure::None);
     outcome.linesRead = counts.linesRead;
     outcome.linesKept = counts.linesKept;
@@ -98,9 +99,12 @@ TEST(ReduceStream, KeepsAndCountsWhatTestingEveryLineWouldAtEveryRefillOffset)
                 const Outcome expected = Expected(input, parameters);
                 for (const std::size_t bufferSize : {std::size_t{16}, std::size_t{67}, std::size_t{4099}, READ_BUFFER_SIZE}) {
                     for (const std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, READ_BUFFER_SIZE}) {
-                        ASSERT_EQ(Reduce(input, parameters, bufferSize, step), expected)
-                            << c.name << ", airport \"" << parameters.airport << "\", type \"" << parameters.flightType
-                            << "\", lead " << lead << ", buffer " << bufferSize << ", read step " << step;
+                        for (const LineScanner& scanner : LineScanners()) {
+                            ASSERT_EQ(Reduce(input, parameters, bufferSize, step, scanner), expected)
+                                << c.name << ", airport \"" << parameters.airport << "\", type \""
+                                << parameters.flightType << "\", lead " << lead << ", buffer " << bufferSize
+                                << ", read step " << step << ", " << scanner.name << " scanner";
+                        }
                     }
                 }
             }
@@ -127,8 +131,11 @@ TEST(ReduceStream, MatchesTheReferenceOnRandomInputWithSmallBuffers)
         }
         const std::size_t bufferSize = 16 + random() % 9000;
         const std::size_t step = 1 + random() % 9000;
-        ASSERT_EQ(Reduce(input, parameters, bufferSize, step), Expected(input, parameters))
-            << "round " << round << ", buffer " << bufferSize << ", read step " << step;
+        for (const LineScanner& scanner : LineScanners()) {
+            ASSERT_EQ(Reduce(input, parameters, bufferSize, step, scanner), Expected(input, parameters))
+                << "round " << round << ", buffer " << bufferSize << ", read step " << step << ", " << scanner.name
+                << " scanner";
+        }
     }
 }
 

@@ -9,10 +9,11 @@
 
 namespace {
 
-std::vector<std::string> ReadAllLines(std::string_view input, std::size_t bufferSize, std::size_t step)
+std::vector<std::string> ReadAllLines(std::string_view input, std::size_t bufferSize, std::size_t step,
+                                      const LineScanner& scanner)
 {
     MemorySource source(input, step);
-    TextModeReader reader(source, MAX_LINE_LENGTH, bufferSize);
+    TextModeReader reader(source, MAX_LINE_LENGTH, bufferSize, scanner);
     std::vector<std::string> lines;
     for (std::string_view line; reader.ReadLine(line);)
         lines.emplace_back(line);
@@ -58,8 +59,11 @@ TEST(TextModeReader, DeliversTheLinesOfTheReferenceAtEveryRefillOffset)
             want.insert(want.begin(), std::string(lead, 'a'));
             for (const std::size_t bufferSize : {std::size_t{16}, std::size_t{61}, std::size_t{4096}, READ_BUFFER_SIZE}) {
                 for (const std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{4097}, READ_BUFFER_SIZE}) {
-                    ASSERT_EQ(ReadAllLines(input, bufferSize, step), want)
-                        << c.name << ", lead " << lead << ", buffer " << bufferSize << ", read step " << step;
+                    for (const LineScanner& scanner : LineScanners()) {
+                        ASSERT_EQ(ReadAllLines(input, bufferSize, step, scanner), want)
+                            << c.name << ", lead " << lead << ", buffer " << bufferSize << ", read step " << step
+                            << ", " << scanner.name << " scanner";
+                    }
                 }
             }
         }
@@ -82,14 +86,16 @@ TEST(TextModeReader, ALineLongerThanTheMaximumEndsTheInput)
     };
     for (const auto& c : cases) {
         for (const std::size_t bufferSize : {std::size_t{2}, std::size_t{16}, std::size_t{66}, std::size_t{4096}}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", buffer " << bufferSize);
-            MemorySource source(c.input, 5);
-            TextModeReader reader(source, 64, bufferSize);
-            std::vector<std::string> lines;
-            for (std::string_view line; reader.ReadLine(line);)
-                lines.emplace_back(line);
-            EXPECT_EQ(lines, c.before);
-            EXPECT_EQ(reader.LineTooLong(), c.tooLong);
+            for (const LineScanner& scanner : LineScanners()) {
+                SCOPED_TRACE(testing::Message() << c.name << ", buffer " << bufferSize << ", " << scanner.name << " scanner");
+                MemorySource source(c.input, 5);
+                TextModeReader reader(source, 64, bufferSize, scanner);
+                std::vector<std::string> lines;
+                for (std::string_view line; reader.ReadLine(line);)
+                    lines.emplace_back(line);
+                EXPECT_EQ(lines, c.before);
+                EXPECT_EQ(reader.LineTooLong(), c.tooLong);
+            }
         }
     }
 }
