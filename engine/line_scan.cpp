@@ -1,6 +1,5 @@
 #include "line_scan.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -10,75 +9,113 @@
 
 namespace {
 
-// Bytes looked at in one step of a block loop.
+// Bytes looked at in one step, a bit of a 64-bit mask for each.
 constexpr std::size_t kBlock = 64;
 
-// The one test of a position, which every scanner asks where its test of
-// the needle's first and last byte let it through.
+// The one test of a position, which every scanner asks where the needle's
+// first and last byte stand in place.
 bool NeedleStandsAt(std::string_view text, std::size_t at, std::string_view needle)
 {
     return text.substr(at).starts_with(needle);
 }
 
-std::size_t IndexLineEndsPlain(std::string_view text, std::uint32_t base, std::uint32_t* ends)
-{
-    std::size_t count = 0;
-    const char* const end = text.data() + text.size();
-    for (const char* at = text.data();
-         at != end && (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))); ++at)
-        ends[count++] = base + static_cast<std::uint32_t>(at - text.data());
-    return count;
-}
+// What the scanners differ in: how a block of 64 bytes becomes a mask whose
+// bit i tells whether byte i equals `byte` (Equal), or whether `first`
+// stands at byte i and `final` at byte i + last (Pairs).
 
-std::size_t FindNeedlePlain(std::string_view text, std::string_view needle, std::size_t from)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t last = needle.size() - 1;
-    const auto first = static_cast<unsigned char>(needle.front());
-    const auto final = static_cast<unsigned char>(needle.back());
-    for (std::size_t at = from; at < text.size();) {
-        // A block is looked at whole only where every byte it compares is there.
-        if (at + kBlock + last <= text.size()) {
-            // Written so that compilers turn it into vector code for whatever
-            // processor they build for (the file is built with -O3).
-            unsigned char candidates = 0;
-            for (std::size_t i = at; i < at + kBlock; ++i)
-                candidates |= static_cast<unsigned char>((bytes[i] == first) & (bytes[i + last] == final));
-            if (!candidates) {
-                at += kBlock;
-                continue;
+// Plain C++. The comparisons are written for compilers to turn into vector
+// code for whatever processor they build for (the file is built with -O3);
+// one multiplication then gathers eight of the flags they give into bits.
+struct PlainBlocks {
+    static std::uint64_t Gather(const unsigned char (&flags)[kBlock])
+    {
+        std::uint64_t mask = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (std::size_t word = 0; word < kBlock; word += 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, flags + word, sizeof eight);
+                // The flag of byte k, at bit 8k, lands at bit 56 + k, and no
+                // two of the products meet.
+                mask |= (eight * 0x0102040810204080u) >> 56 << word;
             }
+        } else {
+            for (std::size_t i = 0; i < kBlock; ++i)
+                mask |= std::uint64_t{flags[i]} << i;
         }
-        for (const std::size_t blockEnd = std::min(at + kBlock, text.size()); at < blockEnd; ++at) {
-            if (bytes[at] == first && NeedleStandsAt(text, at, needle))
-                return at;
-        }
+        return mask;
     }
-    return std::string_view::npos;
-}
+
+    // Line ends stand in about every other block: a branch on whether one
+    // does would cost more than gathering every block.
+    static std::uint64_t Equal(const unsigned char* bytes, unsigned char byte)
+    {
+        unsigned char flags[kBlock];
+        for (std::size_t i = 0; i < kBlock; ++i)
+            flags[i] = bytes[i] == byte;
+        return Gather(flags);
+    }
+
+    // The needle's two bytes stand in few blocks.
+    static std::uint64_t Pairs(const unsigned char* bytes, std::size_t last, unsigned char first, unsigned char final)
+    {
+        unsigned char flags[kBlock];
+        unsigned char any = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            flags[i] = static_cast<unsigned char>((bytes[i] == first) & (bytes[i + last] == final));
+            any |= flags[i];
+        }
+        return any ? Gather(flags) : 0;
+    }
+};
 
 #if defined(__SSE2__)
 
-// Bit i tells whether byte i of the 16 at `bytes` equals `byte`'s.
-inline __m128i Equal(const char* bytes, __m128i byte)
-{
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), byte);
-}
+// SSE2, which every x86-64 processor has: 16 bytes a comparison, and a
+// movemask for the bits.
+struct Sse2Blocks {
+    static __m128i Load(const unsigned char* bytes)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    }
 
-inline std::uint64_t Mask(__m128i lanes, std::size_t shift)
-{
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
-}
+    static std::uint64_t Bits(__m128i lanes, std::size_t shift)
+    {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
+    }
 
-std::size_t IndexLineEndsSse2(std::string_view text, std::uint32_t base, std::uint32_t* ends)
+    static std::uint64_t Equal(const unsigned char* bytes, unsigned char byte)
+    {
+        const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+        std::uint64_t mask = 0;
+        for (std::size_t part = 0; part < kBlock; part += 16)
+            mask |= Bits(_mm_cmpeq_epi8(Load(bytes + part), wanted), part);
+        return mask;
+    }
+
+    static std::uint64_t Pairs(const unsigned char* bytes, std::size_t last, unsigned char first, unsigned char final)
+    {
+        const __m128i wantedFirst = _mm_set1_epi8(static_cast<char>(first));
+        const __m128i wantedFinal = _mm_set1_epi8(static_cast<char>(final));
+        std::uint64_t mask = 0;
+        for (std::size_t part = 0; part < kBlock; part += 16) {
+            mask |= Bits(_mm_and_si128(_mm_cmpeq_epi8(Load(bytes + part), wantedFirst),
+                                       _mm_cmpeq_epi8(Load(bytes + part + last), wantedFinal)),
+                         part);
+        }
+        return mask;
+    }
+};
+
+#endif
+
+template <class Blocks>
+std::size_t IndexLineEnds(std::string_view text, std::uint32_t base, std::uint32_t* ends)
 {
-    const __m128i lf = _mm_set1_epi8('\n');
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t count = 0;
     std::size_t at = 0;
     for (; at + kBlock <= text.size(); at += kBlock) {
-        const char* bytes = text.data() + at;
-        std::uint64_t mask = Mask(Equal(bytes, lf), 0) | Mask(Equal(bytes + 16, lf), 16) | Mask(Equal(bytes + 32, lf), 32)
-                           | Mask(Equal(bytes + 48, lf), 48);
+        std::uint64_t mask = Blocks::Equal(bytes + at, '\n');
         const auto offset = base + static_cast<std::uint32_t>(at);
         // Most blocks hold one line end or none: the first is written either
         // way and counted only if it is there, so that no branch depends on
@@ -88,37 +125,41 @@ std::size_t IndexLineEndsSse2(std::string_view text, std::uint32_t base, std::ui
         for (mask &= mask - 1; mask != 0; mask &= mask - 1)
             ends[count++] = offset + static_cast<std::uint32_t>(std::countr_zero(mask));
     }
-    return count + IndexLineEndsPlain(text.substr(at), base + static_cast<std::uint32_t>(at), ends + count);
+    for (; at < text.size(); ++at) {
+        if (bytes[at] == '\n')
+            ends[count++] = base + static_cast<std::uint32_t>(at);
+    }
+    return count;
 }
 
-std::size_t FindNeedleSse2(std::string_view text, std::string_view needle, std::size_t from)
+template <class Blocks>
+std::size_t FindNeedle(std::string_view text, std::string_view needle, std::size_t from)
 {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t last = needle.size() - 1;
-    const __m128i first = _mm_set1_epi8(needle.front());
-    const __m128i final = _mm_set1_epi8(needle.back());
+    const auto first = static_cast<unsigned char>(needle.front());
+    const auto final = static_cast<unsigned char>(needle.back());
     std::size_t at = from;
+    // A block is looked at whole only where every byte it compares is there.
     for (; at + kBlock + last <= text.size(); at += kBlock) {
-        std::uint64_t mask = 0;
-        for (std::size_t part = 0; part < kBlock; part += 16) {
-            const char* bytes = text.data() + at + part;
-            mask |= Mask(_mm_and_si128(Equal(bytes, first), Equal(bytes + last, final)), part);
-        }
-        for (; mask != 0; mask &= mask - 1) {
+        for (std::uint64_t mask = Blocks::Pairs(bytes + at, last, first, final); mask != 0; mask &= mask - 1) {
             const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(mask));
             if (NeedleStandsAt(text, candidate, needle))
                 return candidate;
         }
     }
-    return FindNeedlePlain(text, needle, at);
+    for (; at < text.size(); ++at) {
+        if (bytes[at] == first && NeedleStandsAt(text, at, needle))
+            return at;
+    }
+    return std::string_view::npos;
 }
-
-#endif
 
 constexpr LineScanner kScanners[] = {
 #if defined(__SSE2__)
-    {"SSE2", IndexLineEndsSse2, FindNeedleSse2},
+    {"SSE2", IndexLineEnds<Sse2Blocks>, FindNeedle<Sse2Blocks>},
 #endif
-    {"plain", IndexLineEndsPlain, FindNeedlePlain},
+    {"plain", IndexLineEnds<PlainBlocks>, FindNeedle<PlainBlocks>},
 };
 
 }  // namespace

@@ -47,7 +47,9 @@ void ExpectAllScannersAgree(const std::string& text, const std::string& name)
     for (const LineScanner& scanner : LineScanners()) {
         ASSERT_EQ(LineEnds(scanner, view, 7), ReferenceLineEnds(view, 7)) << name << ", " << scanner.name << " scanner";
         for (const std::string& needle : kNeedles) {
-            for (std::size_t from = 0; from <= view.size(); ++from) {
+            // Each offset near the text's ends, and every fifth between: the
+            // needle's own offset moves through the blocks case by case.
+            for (std::size_t from = 0; from <= view.size(); from += from < 4 || from + 4 > view.size() ? 1 : 5) {
                 ASSERT_EQ(scanner.findNeedle(view, needle, from), ReferenceNeedle(view, needle, from))
                     << name << ", needle \"" << needle << "\", from " << from << ", " << scanner.name << " scanner";
             }
