@@ -5,6 +5,7 @@
 // Prints the medians, the engine's time as a multiple of the floor's and of
 // grep's, and the time of each slower scanner against the fastest.
 #include "flight_plan_reduction.h"
+#include "line_scan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,7 +86,7 @@ void ReduceWithEngine(benchmark::State& state, const Scenario& scenario, const L
     const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type);
     for (auto _ : state) {
         SettleWriteback(state);
-        if (!ReduceFlightPlanFile(g_inputPath, parameters, nullptr, RunMode::Write, scanner).Succeeded())
+        if (!ReduceFlightPlanFile(g_inputPath, parameters, nullptr, RunMode::Write, &scanner).Succeeded())
             state.SkipWithError("the reduce failed");
     }
 }

@@ -2,8 +2,6 @@
 // its output file, the test that decides which lines are kept, and the run.
 #pragma once
 
-#include "line_scan.h"
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -82,9 +80,12 @@ inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 64;
 // A dry run reads and tests the input and checks the output's name as a run
 // does, and writes nothing.
 enum class RunMode { Write, DryRun };
+struct LineScanner;
 // `interrupt`, when given, may be set from a signal handler or another
-// thread: the run then stops soon, and publishes nothing. Every scanner gives
-// the same result; the benchmark times each.
+// thread: the run then stops soon, and publishes nothing.
+// `scanner`, when given, reads the input instead of the fastest one this
+// build has; every scanner gives the same result, and the benchmark times
+// each.
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
                                   const std::atomic<bool>* interrupt = nullptr, RunMode mode = RunMode::Write,
-                                  const LineScanner& scanner = LineScanners().front());
+                                  const LineScanner* scanner = nullptr);

@@ -109,25 +109,26 @@ struct Sse2Blocks {
 #endif
 
 template <class Blocks>
-std::size_t IndexLineEnds(std::string_view text, std::uint32_t base, std::uint32_t* ends)
+std::size_t IndexLineEnds(std::string_view text, std::size_t base, std::size_t* ends)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t count = 0;
     std::size_t at = 0;
     for (; at + kBlock <= text.size(); at += kBlock) {
         std::uint64_t mask = Blocks::Equal(bytes + at, '\n');
-        const auto offset = base + static_cast<std::uint32_t>(at);
+        const std::size_t offset = base + at;
         // Most blocks hold one line end or none: the first is written either
         // way and counted only if it is there, so that no branch depends on
-        // where lines end.
-        ends[count] = offset + static_cast<std::uint32_t>(std::countr_zero(mask | std::uint64_t{1} << 63));
+        // where lines end. The slot is there: fewer line ends than bytes
+        // come before this block.
+        ends[count] = offset + static_cast<std::size_t>(std::countr_zero(mask | std::uint64_t{1} << 63));
         count += mask != 0;
         for (mask &= mask - 1; mask != 0; mask &= mask - 1)
-            ends[count++] = offset + static_cast<std::uint32_t>(std::countr_zero(mask));
+            ends[count++] = offset + static_cast<std::size_t>(std::countr_zero(mask));
     }
     for (; at < text.size(); ++at) {
         if (bytes[at] == '\n')
-            ends[count++] = base + static_cast<std::uint32_t>(at);
+            ends[count++] = base + at;
     }
     return count;
 }

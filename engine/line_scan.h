@@ -5,20 +5,14 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string_view>
-
-// How many entries past one a byte an index of line ends needs: a vector
-// scan writes a little past the last line end it finds.
-inline constexpr std::size_t LINE_END_INDEX_SLACK = 64;
 
 struct LineScanner {
     const char* name;
     // Writes `base` plus the offset of each LF in `text` to `ends`, in order,
-    // and returns how many there are. `ends` has room for text.size() +
-    // LINE_END_INDEX_SLACK entries.
-    std::size_t (*indexLineEnds)(std::string_view text, std::uint32_t base, std::uint32_t* ends);
+    // and returns how many there are. `ends` has room for text.size() entries.
+    std::size_t (*indexLineEnds)(std::string_view text, std::size_t base, std::size_t* ends);
     // The first offset at or after `from` where `needle` (not empty) stands
     // whole; npos if there is none.
     std::size_t (*findNeedle)(std::string_view text, std::string_view needle, std::size_t from);

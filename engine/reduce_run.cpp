@@ -85,7 +85,7 @@ FileFailure RefusedEncoding(NativeFile& input)
 }  // namespace
 
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt, RunMode mode, const LineScanner& scanner)
+                                  const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner)
 {
     ReduceResult result{MakeOutputFileName(inputPath, parameters)};
     const auto fail = [&result](const FileFailure& failure) {
@@ -114,7 +114,7 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
     const StreamCounts counts = ReduceStream(
         interruptible, parameters,
         [&writer, mode](std::string_view line) { return mode == RunMode::DryRun || writer.Add(line); },
-        MAX_LINE_LENGTH, READ_BUFFER_SIZE, scanner);
+        MAX_LINE_LENGTH, READ_BUFFER_SIZE, scanner ? *scanner : LineScanners().front());
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
     if (interruptible.Interrupted())

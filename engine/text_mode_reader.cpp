@@ -4,15 +4,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
-// How much of the buffer one index of line ends covers: its entries take
-// four times as many bytes.
+// How much of the buffer one index of line ends covers, at most: its entries
+// take eight times as many bytes.
 constexpr std::size_t kIndexedAtOnce = 16 * 1024;
-static_assert(MAX_LINE_LENGTH + 2 <= UINT32_MAX, "the buffer's offsets are indexed in 32 bits");
+
+// Room for the line ends of one part of a buffer of `bufferSize` bytes; left
+// unwritten, as most runs use only its first entries.
+std::unique_ptr<std::size_t[]> IndexFor(std::size_t bufferSize)
+{
+    return std::make_unique_for_overwrite<std::size_t[]>(std::min(kIndexedAtOnce, bufferSize));
+}
 
 std::size_t Find(const std::vector<char>& buffer, std::size_t from, std::size_t to, char byte)
 {
@@ -26,7 +33,7 @@ TextModeReader::TextModeReader(ByteSource& source, std::size_t maxLineLength, st
                                const LineScanner& scanner)
     // A line of the maximum length fits whole, with its CR LF.
     : m_source(source), m_scanner(scanner), m_maxLineLength(maxLineLength),
-      m_buffer(std::clamp<std::size_t>(bufferSize, 2, maxLineLength + 2)), m_ends(kIndexedAtOnce + LINE_END_INDEX_SLACK)
+      m_buffer(std::clamp<std::size_t>(bufferSize, 2, maxLineLength + 2)), m_ends(IndexFor(m_buffer.size()))
 {
 }
 
@@ -37,13 +44,18 @@ void TextModeReader::Refill()
         m_end -= m_begin;
         if (m_nul != kNone)
             m_nul -= m_begin;
+        // A needle found in the line being read stays found.
+        m_needleAt = m_needleAt != kNone && m_needleAt >= m_begin ? m_needleAt - m_begin : kNone;
+        m_searched = m_searched > m_begin ? m_searched - m_begin : 0;
         m_begin = 0;
     }
     // What is left holds no line end.
     m_indexed = m_end;
     m_nextEnd = m_endCount = 0;
-    if (m_end == m_buffer.size())
+    if (m_end == m_buffer.size()) {
         m_buffer.resize(std::min(m_buffer.size() * 2, m_maxLineLength + 2));
+        m_ends = IndexFor(m_buffer.size());
+    }
     const std::ptrdiff_t count = m_source.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
     if (count <= 0) {
         m_failed = count < 0;
@@ -63,8 +75,7 @@ void TextModeReader::Refill()
 void TextModeReader::IndexMore()
 {
     const std::size_t to = std::min(m_end, m_indexed + kIndexedAtOnce);
-    m_endCount = m_scanner.indexLineEnds({m_buffer.data() + m_indexed, to - m_indexed},
-                                         static_cast<std::uint32_t>(m_indexed), m_ends.data());
+    m_endCount = m_scanner.indexLineEnds({m_buffer.data() + m_indexed, to - m_indexed}, m_indexed, m_ends.get());
     m_nextEnd = 0;
     m_indexed = to;
 }
@@ -94,9 +105,9 @@ std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& 
         for (; m_nextEnd < m_endCount && m_ends[m_nextEnd] < stop; ++m_nextEnd) {
             ++count;
             next = m_ends[m_nextEnd] + std::size_t{1};
-            // Where fewer than the mark's bytes have come, the caller looks
-            // again at this line's start when more have.
-            if (std::string_view(m_buffer.data() + next, m_end - next).starts_with(COMMENT_MARK)) {
+            // Where fewer bytes have come than a comment line begins with, this
+            // is the line left unfinished, which the caller looks at again.
+            if (IsCommentLine({m_buffer.data() + next, m_end - next})) {
                 ++m_nextEnd;
                 beforeComment = true;
                 break;
@@ -142,23 +153,29 @@ bool TextModeReader::ReadLine(std::string_view& text)
 
 std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
 {
-    // The bytes that must have come to rule out a position: the needle's, and
-    // at a line's start the mark's.
-    const std::size_t reach = std::max(needle.size(), COMMENT_MARK.size());
+    if (needle.data() != m_needle.data() || needle.size() != m_needle.size()) {
+        m_needle = needle;
+        m_needleAt = kNone;
+        m_searched = 0;
+    }
     std::uint64_t skipped = 0;
-    for (std::size_t from = 0;;) {
-        const std::string_view text(m_buffer.data() + m_begin, m_end - m_begin);
-        if (from == 0 && text.starts_with(COMMENT_MARK))
+    for (;;) {
+        // Looked at again after each refill while its first bytes are coming.
+        if (IsCommentLine({m_buffer.data() + m_begin, m_end - m_begin}))
             return skipped;
-        const std::size_t found = m_scanner.findNeedle(text, needle, from);
+        if (m_needleAt == kNone || m_needleAt < m_begin) {
+            const std::size_t from = std::max(m_searched, m_begin);
+            const std::size_t found = m_scanner.findNeedle({m_buffer.data() + m_begin, m_end - m_begin}, needle, from - m_begin);
+            m_needleAt = found == std::string_view::npos ? kNone : m_begin + found;
+            // Where the needle may begin but has not come whole, it is
+            // searched for again with what comes.
+            m_searched = m_needleAt != kNone ? m_needleAt + 1 : std::max(from, m_end - std::min(m_end, needle.size() - 1));
+        }
         bool beforeComment = false;
-        skipped += StepOverLinesEndingBefore(found == std::string_view::npos ? m_end : m_begin + found, beforeComment);
+        skipped += StepOverLinesEndingBefore(m_needleAt != kNone ? m_needleAt : m_end, beforeComment);
         // What is left is the start of one line: more of it may hold the needle.
-        if (found != std::string_view::npos || beforeComment || m_sourceDone || m_end - m_begin > m_maxLineLength + 1)
+        if (m_needleAt != kNone || beforeComment || m_sourceDone || m_end - m_begin > m_maxLineLength + 1)
             return skipped;
-        // Only the positions that the bytes read so far could not rule out
-        // are searched again, with what comes.
-        from = m_end - m_begin >= reach ? m_end - m_begin - reach + 1 : 0;
         Refill();
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +18,7 @@ inline constexpr std::size_t READ_BUFFER_SIZE = 256 * 1024;
 class TextModeReader {
 public:
     // Tests make the buffer small to reach the refills at every offset, and
-    // run each scanner. The buffer's offsets are indexed in 32 bits, so the
-    // maximum line length stays below 4 GB.
+    // run each scanner.
     TextModeReader(ByteSource& source, std::size_t maxLineLength, std::size_t bufferSize = READ_BUFFER_SIZE,
                    const LineScanner& scanner = LineScanners().front());
 
@@ -33,7 +33,8 @@ public:
     // Steps over the whole lines ahead whose bytes neither hold `needle` (not
     // empty) nor begin with COMMENT_MARK, and tells how many there were. It
     // stops before the first line that may hold either, and at the end of the
-    // input. Only called between lines.
+    // input. Only called between lines. Where the needle stands is searched
+    // for once and kept, however many comment lines come before it.
     std::uint64_t SkipLinesWithout(std::string_view needle);
 
     bool Failed() const { return m_failed; }
@@ -43,7 +44,8 @@ private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // Moves what is left to the buffer's start, grows the buffer when that is
-    // all one line, and reads once more. Only called when no line end is left.
+    // all one line, and reads once more. Only called when no line end is left
+    // after m_begin, which the index relies on.
     void Refill();
     // Where the next line end stands, or kNone if there is none in the buffer.
     std::size_t NextLineEnd();
@@ -56,7 +58,7 @@ private:
     void MoveBegin(std::size_t begin);
 
     ByteSource& m_source;
-    const LineScanner& m_scanner;
+    LineScanner m_scanner;
     std::size_t m_maxLineLength;
     std::vector<char> m_buffer;
     std::size_t m_begin = 0;     // where the next line starts
@@ -64,10 +66,15 @@ private:
     std::size_t m_nul = kNone;   // the first NUL in [m_begin, m_end), if any
     // The line ends in [m_begin, m_indexed), as buffer offsets, are
     // m_ends[m_nextEnd] to m_ends[m_endCount - 1].
-    std::vector<std::uint32_t> m_ends;
+    std::unique_ptr<std::size_t[]> m_ends;
     std::size_t m_nextEnd = 0;
     std::size_t m_endCount = 0;
     std::size_t m_indexed = 0;
+    // The needle of SkipLinesWithout stands at m_needleAt, if that is not
+    // kNone, and nowhere from m_begin to before m_searched otherwise.
+    std::string_view m_needle;
+    std::size_t m_needleAt = kNone;
+    std::size_t m_searched = 0;
     bool m_sourceDone = false;
     bool m_failed = false;
     bool m_tooLong = false;

@@ -10,12 +10,12 @@
 
 namespace {
 
-std::vector<std::uint32_t> ReferenceLineEnds(std::string_view text, std::uint32_t base)
+std::vector<std::size_t> ReferenceLineEnds(std::string_view text, std::size_t base)
 {
-    std::vector<std::uint32_t> ends;
+    std::vector<std::size_t> ends;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text[at] == '\n')
-            ends.push_back(base + static_cast<std::uint32_t>(at));
+            ends.push_back(base + at);
     }
     return ends;
 }
@@ -29,9 +29,9 @@ std::size_t ReferenceNeedle(std::string_view text, std::string_view needle, std:
     return std::string_view::npos;
 }
 
-std::vector<std::uint32_t> LineEnds(const LineScanner& scanner, std::string_view text, std::uint32_t base)
+std::vector<std::size_t> LineEnds(const LineScanner& scanner, std::string_view text, std::size_t base)
 {
-    std::vector<std::uint32_t> ends(text.size() + LINE_END_INDEX_SLACK);
+    std::vector<std::size_t> ends(text.size());
     ends.resize(scanner.indexLineEnds(text, base, ends.data()));
     return ends;
 }

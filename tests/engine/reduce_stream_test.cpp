@@ -112,6 +112,79 @@ TEST(ReduceStream, KeepsAndCountsWhatTestingEveryLineWouldAtEveryRefillOffset)
     }
 }
 
+TEST(ReduceStream, KeepsAndCountsWhatTestingEveryLineWouldAcrossIndexedParts)
+{
+    // The reader indexes line ends 16 KB at a time: a filler of about that
+    // length moves each case across the parts' border in one buffer.
+    const ReduceParameters parameters = MakeReduceParameters("30", "EDDF", "IFR");
+    for (const StreamCase& c : kStreamCases) {
+        for (const std::size_t border : {std::size_t{16 * 1024}, std::size_t{32 * 1024}}) {
+            for (std::size_t length = border - 4; length <= border + 4; ++length) {
+                std::string input;
+                while (input.size() + kOther.size() + 3 < length)
+                    input += kOther + "\r\n";
+                input += std::string(length - input.size() - 1, 'y') + "\n" + c.input;
+                for (const LineScanner& scanner : LineScanners()) {
+                    ASSERT_EQ(Reduce(input, parameters, READ_BUFFER_SIZE, READ_BUFFER_SIZE, scanner), Expected(input, parameters))
+                        << c.name << ", filler of " << length << " bytes, " << scanner.name << " scanner";
+                }
+            }
+        }
+    }
+}
+
+// What a run hands the scanner, counted: however the comment lines, long
+// lines and needles lie, each byte is searched about once.
+std::size_t g_searched = 0;
+std::size_t g_indexed = 0;
+
+const LineScanner kCountingScanner{
+    "counting",
+    [](std::string_view text, std::size_t base, std::size_t* ends) {
+        g_indexed += text.size();
+        return LineScanners().front().indexLineEnds(text, base, ends);
+    },
+    [](std::string_view text, std::string_view needle, std::size_t from) {
+        const std::size_t found = LineScanners().front().findNeedle(text, needle, from);
+        g_searched += (found == std::string_view::npos ? text.size() : found + needle.size()) - from;
+        return found;
+    },
+};
+
+TEST(ReduceStream, SearchesEachByteAboutOnce)
+{
+    std::string commentsWithoutAirport;
+    std::string airportAfterComments;
+    for (int line = 0; line < 20'000; ++line) {
+        commentsWithoutAirport += line % 4 ? kOther + "\r\n" : "//" + kOther + "\r\n";
+        airportAfterComments += line % 2 ? kOther + "\r\n" : "//" + kOther + "\r\n";
+    }
+    airportAfterComments += kPlan + "\r\n";
+    const struct {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"a comment line every fourth line, and no airport", commentsWithoutAirport},
+        {"a long first line, then comment lines", std::string(600'000, 'x') + "\r\n" + commentsWithoutAirport},
+        {"the airport after many comment lines", airportAfterComments},
+        {"the airport in every other line", [] {
+             std::string input;
+             for (int line = 0; line < 20'000; ++line)
+                 input += (line % 2 ? kPlan : kOther) + "\r\n";
+             return input;
+         }()},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t bufferSize : {std::size_t{4099}, READ_BUFFER_SIZE}) {
+            g_searched = g_indexed = 0;
+            const ReduceParameters parameters = MakeReduceParameters("30", "EDDF", "#");
+            EXPECT_EQ(Reduce(c.input, parameters, bufferSize, READ_BUFFER_SIZE, kCountingScanner), Expected(c.input, parameters));
+            EXPECT_LE(g_searched, 2 * c.input.size()) << c.name << ", buffer " << bufferSize;
+            EXPECT_LE(g_indexed, c.input.size()) << c.name << ", buffer " << bufferSize;
+        }
+    }
+}
+
 TEST(ReduceStream, MatchesTheReferenceOnRandomInputWithSmallBuffers)
 {
     std::mt19937 random(91);
