@@ -4,18 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
 // How much of the buffer one index of line ends covers, at most: its entries
-// take eight times as many bytes.
+// take more room than the bytes they stand for.
 constexpr std::size_t kIndexedAtOnce = 16 * 1024;
 
-// Room for the line ends of one part of a buffer of `bufferSize` bytes; left
-// unwritten, as most runs use only its first entries.
+// Room for the line ends of one part of a buffer of `bufferSize` bytes. It
+// is not cleared: each entry is written before it is read.
 std::unique_ptr<std::size_t[]> IndexFor(std::size_t bufferSize)
 {
     return std::make_unique_for_overwrite<std::size_t[]>(std::min(kIndexedAtOnce, bufferSize));
@@ -24,7 +23,7 @@ std::unique_ptr<std::size_t[]> IndexFor(std::size_t bufferSize)
 std::size_t Find(const std::vector<char>& buffer, std::size_t from, std::size_t to, char byte)
 {
     const void* found = std::memchr(buffer.data() + from, byte, to - from);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data()) : static_cast<std::size_t>(-1);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data()) : std::string_view::npos;
 }
 
 }  // namespace
@@ -97,24 +96,41 @@ void TextModeReader::MoveBegin(std::size_t begin)
         m_nul = Find(m_buffer, begin, m_end, '\0');
 }
 
-std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& beforeComment)
+std::size_t TextModeReader::TextEnd(std::size_t begin, std::size_t lf) const
+{
+    return lf > begin && m_buffer[lf - 1] == '\r' ? lf - 1 : lf;
+}
+
+bool TextModeReader::UnfinishedLineTooLong() const
+{
+    // Its CR LF may still follow.
+    return m_end - m_begin > m_maxLineLength + 1;
+}
+
+std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& beforeLineToRead)
 {
     std::uint64_t count = 0;
     for (;;) {
         std::size_t next = m_begin;
         for (; m_nextEnd < m_endCount && m_ends[m_nextEnd] < stop; ++m_nextEnd) {
+            const std::size_t end = m_ends[m_nextEnd];
+            // A line too long is read, and ends the input there.
+            if (end - next > m_maxLineLength && TextEnd(next, end) - next > m_maxLineLength) {
+                beforeLineToRead = true;
+                break;
+            }
             ++count;
-            next = m_ends[m_nextEnd] + std::size_t{1};
+            next = end + 1;
             // Where fewer bytes have come than a comment line begins with, this
             // is the line left unfinished, which the caller looks at again.
             if (IsCommentLine({m_buffer.data() + next, m_end - next})) {
                 ++m_nextEnd;
-                beforeComment = true;
+                beforeLineToRead = true;
                 break;
             }
         }
         MoveBegin(next);
-        if (beforeComment || m_nextEnd < m_endCount || m_indexed >= stop)
+        if (beforeLineToRead || m_nextEnd < m_endCount || m_indexed >= stop)
             return count;
         IndexMore();
     }
@@ -127,8 +143,7 @@ bool TextModeReader::ReadLine(std::string_view& text)
         if (lf != kNone || m_sourceDone) {
             if (lf == kNone && m_begin == m_end)
                 return false;
-            const std::size_t end = lf == kNone ? m_end : lf;
-            const std::size_t textEnd = lf != kNone && lf > m_begin && m_buffer[lf - 1] == '\r' ? lf - 1 : end;
+            const std::size_t textEnd = lf == kNone ? m_end : TextEnd(m_begin, lf);
             if (textEnd - m_begin > m_maxLineLength) {
                 m_tooLong = true;
                 return false;
@@ -142,8 +157,7 @@ bool TextModeReader::ReadLine(std::string_view& text)
             }
             return true;
         }
-        // Its CR LF may still follow.
-        if (m_end - m_begin > m_maxLineLength + 1) {
+        if (UnfinishedLineTooLong()) {
             m_tooLong = true;
             return false;
         }
@@ -153,7 +167,7 @@ bool TextModeReader::ReadLine(std::string_view& text)
 
 std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
 {
-    if (needle.data() != m_needle.data() || needle.size() != m_needle.size()) {
+    if (needle != m_needle) {
         m_needle = needle;
         m_needleAt = kNone;
         m_searched = 0;
@@ -171,10 +185,10 @@ std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
             // searched for again with what comes.
             m_searched = m_needleAt != kNone ? m_needleAt + 1 : std::max(from, m_end - std::min(m_end, needle.size() - 1));
         }
-        bool beforeComment = false;
-        skipped += StepOverLinesEndingBefore(m_needleAt != kNone ? m_needleAt : m_end, beforeComment);
+        bool beforeLineToRead = false;
+        skipped += StepOverLinesEndingBefore(m_needleAt != kNone ? m_needleAt : m_end, beforeLineToRead);
         // What is left is the start of one line: more of it may hold the needle.
-        if (m_needleAt != kNone || beforeComment || m_sourceDone || m_end - m_begin > m_maxLineLength + 1)
+        if (m_needleAt != kNone || beforeLineToRead || m_sourceDone || UnfinishedLineTooLong())
             return skipped;
         Refill();
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,7 @@ public:
     bool LineTooLong() const { return m_tooLong; }
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNone = std::string_view::npos;
 
     // Moves what is left to the buffer's start, grows the buffer when that is
     // all one line, and reads once more. Only called when no line end is left
@@ -52,8 +53,14 @@ private:
     // Indexes the line ends of the next part of the buffer.
     void IndexMore();
     // Moves past the whole lines that end before `stop`, and tells how many.
-    // It stops early, and says so, before a line that begins with COMMENT_MARK.
-    std::uint64_t StepOverLinesEndingBefore(std::size_t stop, bool& beforeComment);
+    // It stops early, and says so, before a line that must be read: one that
+    // begins with COMMENT_MARK, or one too long.
+    std::uint64_t StepOverLinesEndingBefore(std::size_t stop, bool& beforeLineToRead);
+    // Where the text of the line from `begin` to the LF at `lf` ends: CR LF
+    // counts as LF.
+    std::size_t TextEnd(std::size_t begin, std::size_t lf) const;
+    // Whether the line left unfinished in the buffer is already too long.
+    bool UnfinishedLineTooLong() const;
     // Moves the start of the next line to `begin`.
     void MoveBegin(std::size_t begin);
 
@@ -71,8 +78,9 @@ private:
     std::size_t m_endCount = 0;
     std::size_t m_indexed = 0;
     // The needle of SkipLinesWithout stands at m_needleAt, if that is not
-    // kNone, and nowhere from m_begin to before m_searched otherwise.
-    std::string_view m_needle;
+    // kNone, and nowhere from m_begin to before m_searched otherwise. Once
+    // the reader has passed m_needleAt, it is searched for again.
+    std::string m_needle;
     std::size_t m_needleAt = kNone;
     std::size_t m_searched = 0;
     bool m_sourceDone = false;

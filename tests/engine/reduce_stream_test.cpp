@@ -224,15 +224,38 @@ TEST(ReduceStream, StopsAtTheFirstLineThatCannotBeWritten)
     EXPECT_EQ(counts.linesKept, 1u);
 }
 
-TEST(ReduceStream, StopsAtALineLongerThanTheMaximum)
+TEST(ReduceStream, StopsAtALineLongerThanTheMaximumWhetherOrNotItIsSteppedOver)
 {
-    const std::string input = kPlan + "\r\n" + std::string(100, 'x') + "\r\n" + kPlan + "\r\n";
-    MemorySource source(input);
-    int offered = 0;
-    const StreamCounts counts = ReduceStream(
-        source, MakeReduceParameters("30", "#", "#"), [&offered](std::string_view) { return ++offered > 0; }, 99, 16);
-    EXPECT_EQ(counts.failure, ReduceFailure::LineTooLong);
-    EXPECT_EQ(offered, 1);
+    // The maximum is 4; the line stands between two short ones.
+    const struct {
+        const char* name;
+        std::string line;
+        bool tooLong;
+    } cases[] = {
+        {"5 bytes and LF", "xxxxx\n", true},
+        {"5 bytes and CR LF", "xxxxx\r\n", true},
+        {"5 bytes with the airport", "xEDDF\n", true},
+        {"5 bytes that begin like a comment", "/xxxx\n", true},
+        {"4 bytes and LF", "xxxx\n", false},
+        {"4 bytes and CR LF", "xxxx\r\n", false},
+    };
+    const ReduceParameters settings[] = {MakeReduceParameters("100", "#", "#"), MakeReduceParameters("100", "EDDF", "#")};
+    for (const auto& c : cases) {
+        const std::string input = "a\n" + c.line + "b\n";
+        for (const ReduceParameters& parameters : settings) {
+            for (const std::size_t bufferSize : {std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64}}) {
+                for (const LineScanner& scanner : LineScanners()) {
+                    SCOPED_TRACE(testing::Message() << c.name << ", airport \"" << parameters.airport << "\", buffer "
+                                                    << bufferSize << ", " << scanner.name << " scanner");
+                    MemorySource source(input, 3);
+                    const StreamCounts counts = ReduceStream(
+                        source, parameters, [](std::string_view) { return true; }, 4, bufferSize, scanner);
+                    EXPECT_EQ(counts.failure, c.tooLong ? ReduceFailure::LineTooLong : ReduceFailure::None);
+                    EXPECT_EQ(counts.linesRead, c.tooLong ? 1u : 3u);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
