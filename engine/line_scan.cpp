@@ -1,6 +1,7 @@
 #include "line_scan.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -12,16 +13,16 @@ namespace {
 // Bytes looked at in one step, a bit of a 64-bit mask for each.
 constexpr std::size_t kBlock = 64;
 
-// The one test of a position, which every scanner asks where the needle's
-// first and last byte stand in place.
+// The one test of a position, which every scanner asks where its cheaper
+// test of a byte or two let the position through.
 bool NeedleStandsAt(std::string_view text, std::size_t at, std::string_view needle)
 {
     return text.substr(at).starts_with(needle);
 }
 
 // What the scanners differ in: how a block of 64 bytes becomes a mask whose
-// bit i tells whether byte i equals `byte` (Equal), or whether `first`
-// stands at byte i and `final` at byte i + last (Pairs).
+// bit i tells whether byte i equals `byte` (Equal), or whether `firstByte`
+// stands at byte i and `lastByte` at byte i + lastOffset (Pairs).
 
 // Plain C++. The comparisons are written for compilers to turn into vector
 // code for whatever processor they build for (the file is built with -O3);
@@ -56,12 +57,13 @@ struct PlainBlocks {
     }
 
     // The needle's two bytes stand in few blocks.
-    static std::uint64_t Pairs(const unsigned char* bytes, std::size_t last, unsigned char first, unsigned char final)
+    static std::uint64_t Pairs(const unsigned char* bytes, std::size_t lastOffset, unsigned char firstByte,
+                               unsigned char lastByte)
     {
         unsigned char flags[kBlock];
         unsigned char any = 0;
         for (std::size_t i = 0; i < kBlock; ++i) {
-            flags[i] = static_cast<unsigned char>((bytes[i] == first) & (bytes[i + last] == final));
+            flags[i] = static_cast<unsigned char>((bytes[i] == firstByte) & (bytes[i + lastOffset] == lastByte));
             any |= flags[i];
         }
         return any ? Gather(flags) : 0;
@@ -92,14 +94,15 @@ struct Sse2Blocks {
         return mask;
     }
 
-    static std::uint64_t Pairs(const unsigned char* bytes, std::size_t last, unsigned char first, unsigned char final)
+    static std::uint64_t Pairs(const unsigned char* bytes, std::size_t lastOffset, unsigned char firstByte,
+                               unsigned char lastByte)
     {
-        const __m128i wantedFirst = _mm_set1_epi8(static_cast<char>(first));
-        const __m128i wantedFinal = _mm_set1_epi8(static_cast<char>(final));
+        const __m128i wantedFirst = _mm_set1_epi8(static_cast<char>(firstByte));
+        const __m128i wantedLast = _mm_set1_epi8(static_cast<char>(lastByte));
         std::uint64_t mask = 0;
         for (std::size_t part = 0; part < kBlock; part += 16) {
             mask |= Bits(_mm_and_si128(_mm_cmpeq_epi8(Load(bytes + part), wantedFirst),
-                                       _mm_cmpeq_epi8(Load(bytes + part + last), wantedFinal)),
+                                       _mm_cmpeq_epi8(Load(bytes + part + lastOffset), wantedLast)),
                          part);
         }
         return mask;
@@ -117,10 +120,11 @@ std::size_t IndexLineEnds(std::string_view text, std::size_t base, std::size_t* 
     for (; at + kBlock <= text.size(); at += kBlock) {
         std::uint64_t mask = Blocks::Equal(bytes + at, '\n');
         const std::size_t offset = base + at;
-        // Most blocks hold one line end or none: the first is written either
-        // way and counted only if it is there, so that no branch depends on
-        // where lines end. The slot is there: fewer line ends than bytes
-        // come before this block.
+        // Most blocks hold one line end or none: the first one's position is
+        // written for every block and counted only if it is there, so that
+        // no branch depends on where lines end. The slot is there: no more
+        // line ends than bytes come before the block, which lies inside the
+        // text.
         ends[count] = offset + static_cast<std::size_t>(std::countr_zero(mask | std::uint64_t{1} << 63));
         count += mask != 0;
         for (mask &= mask - 1; mask != 0; mask &= mask - 1)
@@ -137,20 +141,21 @@ template <class Blocks>
 std::size_t FindNeedle(std::string_view text, std::string_view needle, std::size_t from)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t last = needle.size() - 1;
-    const auto first = static_cast<unsigned char>(needle.front());
-    const auto final = static_cast<unsigned char>(needle.back());
+    const std::size_t lastOffset = needle.size() - 1;
+    const auto firstByte = static_cast<unsigned char>(needle.front());
+    const auto lastByte = static_cast<unsigned char>(needle.back());
     std::size_t at = from;
     // A block is looked at whole only where every byte it compares is there.
-    for (; at + kBlock + last <= text.size(); at += kBlock) {
-        for (std::uint64_t mask = Blocks::Pairs(bytes + at, last, first, final); mask != 0; mask &= mask - 1) {
+    for (; at + kBlock + lastOffset <= text.size(); at += kBlock) {
+        for (std::uint64_t mask = Blocks::Pairs(bytes + at, lastOffset, firstByte, lastByte); mask != 0;
+             mask &= mask - 1) {
             const std::size_t candidate = at + static_cast<std::size_t>(std::countr_zero(mask));
             if (NeedleStandsAt(text, candidate, needle))
                 return candidate;
         }
     }
     for (; at < text.size(); ++at) {
-        if (bytes[at] == first && NeedleStandsAt(text, at, needle))
+        if (bytes[at] == firstByte && NeedleStandsAt(text, at, needle))
             return at;
     }
     return std::string_view::npos;

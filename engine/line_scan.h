@@ -1,5 +1,6 @@
-// The two scans the reader makes over every byte it reads: where lines end,
-// and where the text stands that a line a run keeps must hold. Each has a plain version
+// The two scans the reader makes over the bytes it reads: where lines end,
+// and, in a run that asks for an airport or a flight type, where that text
+// stands. Each has a plain version
 // for every processor and, where the processor has them, a faster one built
 // on its vector instructions; they give the same results.
 #pragma once
