@@ -8,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
+
+// Names a scanner in the tests' names and messages.
+static void PrintTo(const LineScanner& scanner, std::ostream* out)
+{
+    *out << scanner.name;
+}
 
 namespace {
 
@@ -86,7 +93,11 @@ const StreamCase kStreamCases[] = {
     {"NULs only", std::string(300, '\0')},
 };
 
-TEST(ReduceStream, KeepsAndCountsWhatTestingEveryLineWouldAtEveryRefillOffset)
+// The longest table, once for each scanner, so that the scanners' runs can
+// go side by side.
+class ReduceStreamWithScanner : public testing::TestWithParam<LineScanner> {};
+
+TEST_P(ReduceStreamWithScanner, KeepsAndCountsWhatTestingEveryLineWouldAtEveryRefillOffset)
 {
     const ReduceParameters settings[] = {MakeReduceParameters("30", "EDDF", "#"), MakeReduceParameters("30", "#", "IFR"),
                                          MakeReduceParameters("30", "EDDF", "IFR"), MakeReduceParameters("30", "#", "#"),
@@ -99,18 +110,19 @@ TEST(ReduceStream, KeepsAndCountsWhatTestingEveryLineWouldAtEveryRefillOffset)
                 const Outcome expected = Expected(input, parameters);
                 for (const std::size_t bufferSize : {std::size_t{16}, std::size_t{67}, std::size_t{4099}, READ_BUFFER_SIZE}) {
                     for (const std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, READ_BUFFER_SIZE}) {
-                        for (const LineScanner& scanner : LineScanners()) {
-                            ASSERT_EQ(Reduce(input, parameters, bufferSize, step, scanner), expected)
-                                << c.name << ", airport \"" << parameters.airport << "\", type \""
-                                << parameters.flightType << "\", lead " << lead << ", buffer " << bufferSize
-                                << ", read step " << step << ", " << scanner.name << " scanner";
-                        }
+                        ASSERT_EQ(Reduce(input, parameters, bufferSize, step, GetParam()), expected)
+                            << c.name << ", airport \"" << parameters.airport << "\", type \"" << parameters.flightType
+                            << "\", lead " << lead << ", buffer " << bufferSize << ", read step " << step;
                     }
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachScanner, ReduceStreamWithScanner,
+                         testing::ValuesIn(LineScanners().begin(), LineScanners().end()),
+                         [](const testing::TestParamInfo<LineScanner>& info) { return std::string(info.param.name); });
 
 TEST(ReduceStream, KeepsAndCountsWhatTestingEveryLineWouldAcrossIndexedParts)
 {
