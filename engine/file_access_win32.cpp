@@ -66,27 +66,17 @@ FileIdentity IdentityOf(HANDLE handle, const BY_HANDLE_FILE_INFORMATION& info)
     return {info.dwVolumeSerialNumber, 0, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-// Checks what was opened: only files on a disk are read or written, never a
-// folder, a device or a pipe, and never written through a link or when marked
-// read-only (which the system enforces, except for a process that may ignore
-// it). The identity says which file it is.
-bool IsDiskFile(HANDLE handle, FileIdentity& identity, bool forWriting)
+// Reads what was opened, where it is a file or a folder on a disk: a device
+// or a pipe is neither read nor written.
+bool ReadDiskInfo(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info)
 {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK
-        || !::GetFileInformationByHandle(handle, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        || (forWriting && ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-                           || IsLinkReparseTag(ReparseTagOf(handle, info.dwFileAttributes)))))
-        return false;
-    identity = IdentityOf(handle, info);
-    return true;
+    return ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info);
 }
 
 std::error_code LastError()
 {
     return {static_cast<int>(::GetLastError()), std::system_category()};
 }
-
 
 }  // namespace
 
@@ -148,11 +138,12 @@ NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
     file.m_handle = reinterpret_cast<std::intptr_t>(handle);
     // A link is followed for reading; what it leads to must be a file on a disk.
     BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info)
-        && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        failure = FileFailure{ReduceFailure::InputIsFolder};
-    else if (!IsDiskFile(handle, file.m_identity, false))
+    if (!ReadDiskInfo(handle, info))
         failure = FileFailure{ReduceFailure::InputIsNotAFile};
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        failure = FileFailure{ReduceFailure::InputIsFolder};
+    else
+        file.m_identity = IdentityOf(handle, info);
     if (failure)
         file.Close();
     return file;
@@ -188,7 +179,7 @@ FileFailure CheckOutputName(const std::string& path, const FileIdentity& input)
                                                         : FileFailure{ReduceFailure::CannotWriteOutput, LastError()};
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool known = ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info);
+    const bool known = ReadDiskInfo(handle, info);
     FileFailure failure;
     if (known && IsLinkReparseTag(ReparseTagOf(handle, info.dwFileAttributes)))
         failure = FileFailure{ReduceFailure::OutputIsLink};
