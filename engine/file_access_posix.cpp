@@ -30,6 +30,21 @@ std::error_code LastError()
     return {errno, std::generic_category()};
 }
 
+// Repeats a read that a signal interrupted; the error of one that failed is
+// kept in `error`.
+template <typename Read>
+std::ptrdiff_t ReadRepeatingInterrupted(std::error_code& error, Read read)
+{
+    for (;;) {
+        const ssize_t count = read();
+        if (count >= 0)
+            return count;
+        if (errno != EINTR) {
+            error = LastError();
+            return -1;
+        }
+    }
+}
 
 // Tries new part names until one is free.
 template <typename Create>
@@ -50,24 +65,13 @@ bool WithFreePartName(const std::string& path, std::string& partName, Create cre
 
 std::ptrdiff_t NativeFile::Read(char* buffer, std::size_t size)
 {
-    for (;;) {
-        const ssize_t count = ::read(Descriptor(m_handle), buffer, size);
-        if (count < 0 && errno != EINTR)
-            m_error = LastError();
-        if (count >= 0 || errno != EINTR)
-            return count < 0 ? -1 : count;
-    }
+    return ReadRepeatingInterrupted(m_error, [&] { return ::read(Descriptor(m_handle), buffer, size); });
 }
 
 std::ptrdiff_t NativeFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size)
 {
-    for (;;) {
-        const ssize_t count = ::pread(Descriptor(m_handle), buffer, size, static_cast<off_t>(offset));
-        if (count < 0 && errno != EINTR)
-            m_error = LastError();
-        if (count >= 0 || errno != EINTR)
-            return count < 0 ? -1 : count;
-    }
+    return ReadRepeatingInterrupted(
+        m_error, [&] { return ::pread(Descriptor(m_handle), buffer, size, static_cast<off_t>(offset)); });
 }
 
 void NativeFile::Close()
