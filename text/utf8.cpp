@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr char32_t kSurrogateFirst = 0xD800;
-constexpr char32_t kSurrogateLast = 0xDFFF;
-
 bool IsContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -41,7 +38,7 @@ Utf8Sequence DecodeUtf8At(std::string_view text, std::size_t at, Surrogates surr
     }
     const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (point < shortest[length] || point > 0x10FFFF
-        || (surrogates == Surrogates::Refused && point >= kSurrogateFirst && point <= kSurrogateLast))
+        || (surrogates == Surrogates::Refused && point >= SURROGATE_FIRST && point <= SURROGATE_LAST))
         return {};
     return {point, length};
 }

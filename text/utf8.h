@@ -8,6 +8,12 @@
 #include <string>
 #include <string_view>
 
+// The code points that UTF-16 gives to its pairs: a high surrogate, then a
+// low one.
+inline constexpr char32_t SURROGATE_FIRST = 0xD800;
+inline constexpr char32_t LOW_SURROGATE_FIRST = 0xDC00;
+inline constexpr char32_t SURROGATE_LAST = 0xDFFF;
+
 enum class Surrogates { Refused, Taken };
 
 // A code point and the length of its bytes; a length of 0 where the bytes

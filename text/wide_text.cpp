@@ -2,14 +2,6 @@
 
 #include "utf8.h"
 
-namespace {
-
-constexpr char32_t kSurrogateFirst = 0xD800;
-constexpr char32_t kLowSurrogateFirst = 0xDC00;
-constexpr char32_t kSurrogateLast = 0xDFFF;
-
-}  // namespace
-
 std::optional<std::u16string> WidenText(std::string_view text)
 {
     std::u16string wide;
@@ -20,17 +12,17 @@ std::optional<std::u16string> WidenText(std::string_view text)
         if (length == 0)
             return std::nullopt;
         at += length;
-        const bool surrogate = point >= kSurrogateFirst && point <= kSurrogateLast;
+        const bool surrogate = point >= SURROGATE_FIRST && point <= SURROGATE_LAST;
         // A pair written as two surrogates is the long form of one code
         // point, which WTF-8 writes in four bytes.
-        if (surrogate && afterHighSurrogate && point >= kLowSurrogateFirst)
+        if (surrogate && afterHighSurrogate && point >= LOW_SURROGATE_FIRST)
             return std::nullopt;
-        afterHighSurrogate = surrogate && point < kLowSurrogateFirst;
+        afterHighSurrogate = surrogate && point < LOW_SURROGATE_FIRST;
         if (point < 0x10000) {
             wide += static_cast<char16_t>(point);
         } else {
-            wide += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
-            wide += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+            wide += static_cast<char16_t>(SURROGATE_FIRST + ((point - 0x10000) >> 10));
+            wide += static_cast<char16_t>(LOW_SURROGATE_FIRST + ((point - 0x10000) & 0x3FF));
         }
     }
     return wide;
@@ -42,9 +34,9 @@ std::string NarrowText(std::u16string_view text)
     narrow.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char32_t unit = text[at];
-        const bool high = unit >= kSurrogateFirst && unit < kLowSurrogateFirst;
-        if (high && at + 1 < text.size() && text[at + 1] >= kLowSurrogateFirst && text[at + 1] <= kSurrogateLast) {
-            AppendUtf8(narrow, 0x10000 + ((unit - kSurrogateFirst) << 10) + (text[++at] - kLowSurrogateFirst));
+        const bool high = unit >= SURROGATE_FIRST && unit < LOW_SURROGATE_FIRST;
+        if (high && at + 1 < text.size() && text[at + 1] >= LOW_SURROGATE_FIRST && text[at + 1] <= SURROGATE_LAST) {
+            AppendUtf8(narrow, 0x10000 + ((unit - SURROGATE_FIRST) << 10) + (text[++at] - LOW_SURROGATE_FIRST));
             continue;
         }
         AppendUtf8(narrow, unit);
