@@ -71,12 +71,14 @@ std::string_view RequiredText(const ReduceParameters& parameters);
 // A line whose text begins with this is a comment line.
 inline constexpr std::string_view COMMENT_MARK = "//";
 bool IsCommentLine(std::string_view line);
-// Which wide encoding a file's first bytes show, if any: text in UTF-16 or
-// UTF-32 holds NULs in every line and cannot be reduced as lines of bytes.
+// Which wide encoding a file's first bytes show, if any, by a byte-order mark
+// or by the NULs that stand beside each plain character: text in UTF-16 or
+// UTF-32 cannot be reduced as lines of bytes.
 enum class WideEncoding { None, Utf16, Utf32 };
 WideEncoding DetectWideEncoding(std::string_view firstBytes);
-// How many first bytes DetectWideEncoding wants to see, where the file has them.
-inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 64;
+// How many first bytes DetectWideEncoding wants to see, where the file has
+// them: enough for the first flight plans after a long comment.
+inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 4096;
 // A dry run reads and tests the input and checks the output's name as a run
 // does, and writes nothing.
 enum class RunMode { Write, DryRun };

@@ -212,6 +212,7 @@ std::string Widened(std::string_view text, std::size_t width, bool bigEndian)
 
 TEST_F(ReduceRun, RefusesWideTextAndLeavesAnEarlierResultAlone)
 {
+    using namespace std::string_literals;
     const std::string text = "//FSXDAYS=TRUE\r\n" + Plan(1, 5) + "\r\n";
     const struct {
         const char* name;
@@ -227,6 +228,9 @@ TEST_F(ReduceRun, RefusesWideTextAndLeavesAnEarlierResultAlone)
         {"UTF-32 LE without a mark", Widened(text, 4, false), ReduceFailure::InputIsUtf32},
         {"UTF-32 BE without a mark", Widened(text, 4, true), ReduceFailure::InputIsUtf32},
         {"a short UTF-16 file", Widened("A\n", 2, false), ReduceFailure::InputIsUtf16},
+        {"UTF-16 LE whose first line is not ASCII", Widened("//Flugpl", 2, false) + "\xE4\0"s + Widened("ne\r\n" + text, 2, false),
+         ReduceFailure::InputIsUtf16},
+        {"UTF-16 BE whose first line is empty", Widened("\n" + text, 2, true), ReduceFailure::InputIsUtf16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,24 +241,80 @@ TEST_F(ReduceRun, RefusesWideTextAndLeavesAnEarlierResultAlone)
     }
 }
 
+// Text in UTF-16 (with surrogate pairs) or UTF-32, in either byte order.
+std::string Encoded(std::u32string_view text, std::size_t width, bool bigEndian)
+{
+    std::string bytes;
+    const auto unit = [&](std::uint32_t value) {
+        for (std::size_t i = 0; i < width; ++i)
+            bytes += static_cast<char>(value >> (8 * (bigEndian ? width - 1 - i : i)));
+    };
+    for (const char32_t c : text) {
+        if (width == 2 && c > 0xFFFF) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return bytes;
+}
+
+TEST(WideEncoding, FindsWideTextWhateverItsFirstLine)
+{
+    const std::u32string plans = U"AC#1,D-ABCD,10%,WEEK,IFR,x,EDDF\r\nAC#2,D-ABCE,20%,WEEK,VFR,x,EDDM\r\n";
+    const std::u32string firstLines[] = {
+        U"//FSXDAYS=TRUE\r\n", U"//Flugpl\u00E4ne f\u00FCr M\u00FCnchen\r\n", U"//\u0420\u0435\u0439\u0441\u044B\r\n",
+        U"//\u822A\u73ED\u8A08\u5283\u8868\u3067\u3059\u3002\u65E5\u672C\u8A9E\u306E\u30B3\u30E1\u30F3\u30C8\r\n",
+        U"\u00E4\u00F6\u00FC\r\n", U"\U0001F6EB\r\n", U"\r\n", U"\n", U"",
+    };
+    for (const std::u32string& first : firstLines) {
+        for (const std::u32string& rest : {plans, std::u32string(U"AC#1,X\n")}) {
+            for (const bool bigEndian : {false, true}) {
+                const std::u32string text = first + rest;
+                SCOPED_TRACE(testing::PrintToString(Encoded(text, 1, false)) + (bigEndian ? " big-endian" : ""));
+                EXPECT_EQ(DetectWideEncoding(Encoded(text, 2, bigEndian)), WideEncoding::Utf16);
+                EXPECT_EQ(DetectWideEncoding(Encoded(text, 4, bigEndian)), WideEncoding::Utf32);
+            }
+        }
+    }
+    // Longer than the sample: only its start is looked at.
+    std::u32string longText = U"//\u00C4\r\n";
+    while (longText.size() < 3 * WIDE_ENCODING_SAMPLE)
+        longText += plans;
+    EXPECT_EQ(DetectWideEncoding(Encoded(longText, 2, false).substr(0, WIDE_ENCODING_SAMPLE)), WideEncoding::Utf16);
+    EXPECT_EQ(DetectWideEncoding(Encoded(longText, 4, true).substr(0, WIDE_ENCODING_SAMPLE)), WideEncoding::Utf32);
+}
+
 TEST(WideEncoding, TellsEightBitTextFromWideText)
 {
+    using namespace std::string_literals;
+    const std::string plan = "AC#1,D-ABCD,10%,WEEK,IFR,x,EDDF\r\n";
     const struct {
         std::string bytes;
         WideEncoding encoding;
     } cases[] = {
         {"", WideEncoding::None},
-        {"AC#1,X,5%,IFR\r\n", WideEncoding::None},
-        {"\xEF\xBB\xBF//FSXDAYS=TRUE\r\n", WideEncoding::None},
-        {std::string("\0AC#1,X\r\n", 10), WideEncoding::None},
-        {std::string("A\0", 2), WideEncoding::None},
-        {std::string("\r\0\n\0", 4), WideEncoding::Utf16},
-        {std::string("\xE4\0b\0", 4), WideEncoding::None},
-        {std::string("\xFF\xFE", 2), WideEncoding::Utf16},
-        {std::string("\xFF\xFE\0\0", 4), WideEncoding::Utf32},
-        {std::string("a\0\0\0b\0\0\0", 8), WideEncoding::Utf32},
-        {std::string("\0\0\0a\0\0\0b", 8), WideEncoding::Utf32},
-        {std::string("\0\0\0a\0\0\0", 7), WideEncoding::None},
+        {plan, WideEncoding::None},
+        {"\xEF\xBB\xBF//FSXDAYS=TRUE\r\n" + plan, WideEncoding::None},
+        {"//Flugpl\xE4ne\r\n" + plan, WideEncoding::None},
+        // NULs here and there, which cut their lines, in every position.
+        {"\0AC#1,X\r\n"s, WideEncoding::None},
+        {"AC#1,X\0\r\n"s + plan + "A\0C#2\r\n"s + plan, WideEncoding::None},
+        {plan + "AC#1,X\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\r\n"s + plan, WideEncoding::None},
+        {"A\0B\0\r\n"s + plan + plan + plan, WideEncoding::None},
+        {std::string(100, '\0'), WideEncoding::None},
+        // Too short to tell.
+        {"A\0"s, WideEncoding::None},
+        {"\0\0\0a\0\0\0"s, WideEncoding::None},
+        {"\r\0\n\0"s, WideEncoding::Utf16},
+        {"a\0\0\0b\0\0\0"s, WideEncoding::Utf32},
+        {"\0\0\0a\0\0\0b"s, WideEncoding::Utf32},
+        // A byte-order mark alone is enough.
+        {"\xFF\xFE"s, WideEncoding::Utf16},
+        {"\xFE\xFF"s, WideEncoding::Utf16},
+        {"\xFF\xFE\0\0"s, WideEncoding::Utf32},
+        {"\0\0\xFE\xFF"s, WideEncoding::Utf32},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectWideEncoding(c.bytes), c.encoding) << testing::PrintToString(c.bytes);
