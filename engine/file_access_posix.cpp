@@ -174,8 +174,17 @@ FileFailure ResultFile::Publish(const FileIdentity& input)
         return failure;
     };
     const int fd = Descriptor(m_handle);
-    // An unnamed file gets a name only for the rename; /proc gives it one
-    // without the privilege that AT_EMPTY_PATH asks for.
+    // Some file systems (NFS) report a failed write only when the file is
+    // closed, and do so at each close of it: closing a copy asks them while
+    // the file stays open for its name.
+    const int copy = ::dup(fd);
+    if (copy < 0 || ::close(copy) != 0)
+        return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
+    if (const FileFailure refused = CheckOutputName(m_path, input))
+        return fail(refused);
+    // An unnamed file gets a name only for the rename, the very next step,
+    // so that a process killed meanwhile hardly ever leaves it behind; /proc
+    // gives it one without the privilege that AT_EMPTY_PATH asks for.
     if (m_partName.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         const bool named = WithFreePartName(m_path, m_partName, [&](const std::string& name) {
@@ -185,14 +194,10 @@ FileFailure ResultFile::Publish(const FileIdentity& input)
         if (!named)
             return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     }
-    // Some file systems (NFS) report a failed write only when the file is closed.
-    if (::close(Descriptor(std::exchange(m_handle, kClosed))) != 0)
-        return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
-    if (const FileFailure refused = CheckOutputName(m_path, input))
-        return fail(refused);
     if (::rename(m_partName.c_str(), m_path.c_str()) != 0)
         return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     m_partName.clear();
+    ::close(Descriptor(std::exchange(m_handle, kClosed)));
     return {};
 }
 
