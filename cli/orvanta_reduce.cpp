@@ -71,6 +71,8 @@ std::string Reason(const ReduceResult& result)
         return "the result would be the input itself";
     case ReduceFailure::OutputIsLink:
         return "a link stands at the result's name";
+    case ReduceFailure::OutputIsReadOnly:
+        return "the earlier result at the result's name is marked read-only";
     case ReduceFailure::OutputIsNotAFile:
         return "something that is not a regular file stands at the result's name";
     case ReduceFailure::NameNotAllowed:

@@ -81,8 +81,9 @@ FileIdentity IdentifyFile(const std::string& path);
 // Whether a result may be put at `path`: no failure when nothing stands there
 // or a regular file that this user may write, which is not the input. A
 // symbolic link or junction is never replaced, so that a link the user made
-// stays; nor is a folder, a pipe, a device, or a file marked read-only or
-// one this user may not write.
+// stays; nor is a folder, a pipe, a device, a file marked read-only (by its
+// mode or attribute, whoever runs the program) or one this user may not
+// write. On POSIX systems the folder must let this user write in it too.
 FileFailure CheckOutputName(const std::string& path, const FileIdentity& input);
 
 // The file a result is written into, in the output's folder, until it is

@@ -122,6 +122,10 @@ FileFailure CheckOutputName(const std::string& path, const FileIdentity& input)
         return FileFailure{ReduceFailure::OutputIsNotAFile};
     if (IdentityOf(info) == input)
         return FileFailure{ReduceFailure::OutputIsInput};
+    // The mode says read-only for every user, root included, whose rights
+    // would let it replace anything.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return FileFailure{ReduceFailure::OutputIsReadOnly};
     // A file the user may not write is not replaced either, though its folder would allow it.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return FileFailure{ReduceFailure::CannotWriteOutput, LastError()};

@@ -186,7 +186,7 @@ FileFailure CheckOutputName(const std::string& path, const FileIdentity& input)
     else if (!known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         failure = FileFailure{ReduceFailure::OutputIsNotAFile};
     else if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-        failure = FileFailure{ReduceFailure::CannotWriteOutput, std::error_code(ERROR_ACCESS_DENIED, std::system_category())};
+        failure = FileFailure{ReduceFailure::OutputIsReadOnly};
     else if (IdentityOf(handle, info) == input)
         failure = FileFailure{ReduceFailure::OutputIsInput};
     ::CloseHandle(handle);

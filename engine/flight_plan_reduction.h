@@ -31,6 +31,7 @@ enum class ReduceFailure {
     OutputIsInput,      // the output's name leads to the input itself
     OutputIsLink,       // a symbolic link or junction stands at the output's name
     OutputIsNotAFile,   // a folder, a pipe or a device stands at the output's name
+    OutputIsReadOnly,   // the file at the output's name is marked read-only
     NameNotAllowed,     // a typed text holds a character the output's name cannot hold
     InputIsUtf16,       // the input is UTF-16 text, with a byte-order mark or without
     InputIsUtf32,       // the input is UTF-32 text, with a byte-order mark or without

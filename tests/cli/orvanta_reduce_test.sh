@@ -198,6 +198,12 @@ else
     setup="cp plans.txt other.txt && ln -s other.txt plans_30%_.txt"
     run "a result that would replace another input" 1 "^other.txt -> other_30%_.txt" \
         "^orvanta-reduce: plans.txt: its result plans_30%_.txt would replace other.txt, which is reduced too$" -- plans.txt other.txt
+    # The mode decides, whoever runs the program.
+    setup="echo earlier >plans_30%_.txt && chmod 444 plans_30%_.txt"
+    run "a read-only earlier result" 1 "" \
+        "^orvanta-reduce: plans.txt: the earlier result at the result's name is marked read-only$" -- plans.txt
+    [ "$(cat "$scratch/work/plans_30%_.txt")" = "earlier" ] || fail "the earlier result changed"
+    only_files plans.txt plans_30%_.txt
     setup="mkfifo pipe.txt"
     run "a named pipe to reduce" 1 "" "^orvanta-reduce: pipe.txt: is not a regular file$" -- pipe.txt
     setup="ln -s nowhere.txt gone.txt"
