@@ -114,6 +114,10 @@ FileFailure CheckOutputName(const std::string& path, const FileIdentity& input)
     struct stat info {};
     if (path.find('\0') != std::string::npos)
         return FileFailure{ReduceFailure::CannotWriteOutput, std::make_error_code(std::errc::invalid_argument)};
+    // A result is written in its folder first, whether or not a file stands
+    // at its name yet: a dry run must meet a read-only folder as a run does.
+    if (::faccessat(AT_FDCWD, FolderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return FileFailure{ReduceFailure::CannotWriteOutput, LastError()};
     if (::lstat(path.c_str(), &info) != 0)
         return errno == ENOENT ? FileFailure{} : FileFailure{ReduceFailure::CannotWriteOutput, LastError()};
     if (S_ISLNK(info.st_mode))

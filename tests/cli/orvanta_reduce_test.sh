@@ -204,6 +204,22 @@ else
         "^orvanta-reduce: plans.txt: the earlier result at the result's name is marked read-only$" -- plans.txt
     [ "$(cat "$scratch/work/plans_30%_.txt")" = "earlier" ] || fail "the earlier result changed"
     only_files plans.txt plans_30%_.txt
+    # A dry run meets a folder that cannot be written as a run would,
+    # whether or not an earlier result stands in it.
+    name="a dry run in a read-only folder"
+    rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/plans.txt" && cp "$example" "$scratch/work/other.txt"
+    echo earlier >"$scratch/work/other_30%_.txt"
+    if unshare --user --map-root-user --mount true 2>/dev/null; then
+        unshare --user --map-root-user --mount bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" &&
+            "$2" -n plans.txt other.txt' _ "$scratch/work" "$program" >"$scratch/out" 2>"$scratch/err"
+        got=$?
+        [ "$got" -eq 1 ] || fail "exit status $got, wanted 1"
+        [ "$(grep -c ': cannot write the result: Read-only file system$' "$scratch/err")" -eq 2 ] || fail "says '$(cat "$scratch/err")'"
+        [ ! -s "$scratch/out" ] || fail "predicts '$(cat "$scratch/out")'"
+    else
+        echo "NOTE: '$name' was skipped: this machine makes no user namespace for a read-only mount"
+    fi
+
     setup="mkfifo pipe.txt"
     run "a named pipe to reduce" 1 "" "^orvanta-reduce: pipe.txt: is not a regular file$" -- pipe.txt
     setup="ln -s nowhere.txt gone.txt"
