@@ -83,6 +83,8 @@ std::string Reason(const ReduceResult& result)
         return "is UTF-32 text; save it as ANSI or UTF-8 first";
     case ReduceFailure::LineTooLong:
         return "holds a line longer than " + std::to_string(MAX_LINE_LENGTH >> 20) + " MB, which is no flight plan";
+    case ReduceFailure::OutOfMemory:
+        return "not enough memory; an earlier result was left as it was";
     case ReduceFailure::Interrupted:
         return "interrupted; an earlier result was left as it was";
     case ReduceFailure::None:

@@ -36,6 +36,7 @@ enum class ReduceFailure {
     InputIsUtf16,       // the input is UTF-16 text, with a byte-order mark or without
     InputIsUtf32,       // the input is UTF-32 text, with a byte-order mark or without
     LineTooLong,        // a line is longer than MAX_LINE_LENGTH: no flight-plan file
+    OutOfMemory,        // the run could not get the memory it needed
     Interrupted,        // the run was told to stop before its result was published
 };
 

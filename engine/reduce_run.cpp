@@ -3,6 +3,7 @@
 #include "reduce_stream.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace {
@@ -82,12 +83,10 @@ FileFailure RefusedEncoding(NativeFile& input)
     return {};
 }
 
-}  // namespace
-
-ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner)
+ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const ReduceParameters& parameters,
+                    const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner)
 {
-    ReduceResult result{MakeOutputFileName(inputPath, parameters)};
+    result.outputFileName = MakeOutputFileName(inputPath, parameters);
     const auto fail = [&result](const FileFailure& failure) {
         result.failure = failure.failure;
         result.cause = failure.cause;
@@ -127,4 +126,21 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
         return fail({counts.failure});
     input.Close();
     return mode == RunMode::Write ? fail(output.Publish(input.Identity())) : result;
+}
+
+}  // namespace
+
+ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
+                                  const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner)
+{
+    ReduceResult result;
+    try {
+        return Reduce(result, inputPath, parameters, interrupt, mode, scanner);
+    } catch (const std::bad_alloc&) {
+        // A line near the limit, on a machine short of memory: the run's
+        // files have been closed and its unfinished result removed on the
+        // way here, and the caller may go on with other files.
+        result.failure = ReduceFailure::OutOfMemory;
+        return result;
+    }
 }

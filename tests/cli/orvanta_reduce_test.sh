@@ -285,6 +285,37 @@ else
         written_as_by_the_program "a_30%_.txt" 30 "#" "#"
     done
 
+    # Out of memory on one file: that file fails with its reason, its
+    # earlier result stays, nothing is left behind, and the others go on.
+    # The limit is found by running a small file first, as the program's own
+    # needs differ between builds; AddressSanitizer reserves far more than
+    # any limit that would show this.
+    name="out of memory on one file"
+    if ldd "$program" 2>/dev/null | grep -q libasan; then
+        echo "NOTE: '$name' was skipped: AddressSanitizer cannot run under a memory limit"
+    else
+        rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt" && cp "$example" "$scratch/work/c.txt"
+        line="$(grep -m1 '#' "$example" | tr -d '\r'),$(head -c 4000000 /dev/zero | tr '\0' x)"
+        printf '%s\r\n%s\r\n' "$line" "$line" >"$scratch/work/b.txt"
+        echo "earlier result" >"$scratch/work/b_30%_.txt"
+        limit=
+        for kilobytes in $(seq 4000 500 60000); do
+            if (cd "$scratch/work" && ulimit -v "$kilobytes" && exec "$program" -n a.txt) >/dev/null 2>&1; then
+                limit=$((kilobytes + 1500))
+                break
+            fi
+        done
+        [ -n "$limit" ] || fail "found no memory limit under which a small file is reduced"
+        (cd "$scratch/work" && ulimit -v "${limit:-60000}" && exec "$program" a.txt b.txt c.txt >"$scratch/out" 2>"$scratch/err")
+        got=$?
+        [ "$got" -eq 1 ] || fail "exit status $got, wanted 1 (limit $limit KB)"
+        grep -q "^orvanta-reduce: b.txt: not enough memory; an earlier result was left as it was$" "$scratch/err" \
+            || fail "says '$(cat "$scratch/err")' (limit $limit KB)"
+        grep -q "^c.txt -> c_30%_.txt" "$scratch/out" || fail "did not go on: '$(cat "$scratch/out")'"
+        [ "$(cat "$scratch/work/b_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
+        only_files a.txt a_30%_.txt b.txt b_30%_.txt c.txt c_30%_.txt
+    fi
+
     # A file-size limit reached while writing: the write fails, as on a full disk.
     name="a file-size limit"
     rm -rf "$scratch/work" && mkdir "$scratch/work"
