@@ -6,12 +6,18 @@
 #include <random>
 #include <utility>
 
-std::string UnfinishedNameFor(const std::string& path)
+std::size_t FileNameStart(std::string_view path)
 {
-    static std::mt19937_64 random{std::random_device{}()};
     std::size_t nameStart = path.size();
     while (nameStart > 0 && !IsPathSeparator(path[nameStart - 1]))
         --nameStart;
+    return nameStart;
+}
+
+std::string UnfinishedNameFor(const std::string& path)
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    const std::size_t nameStart = FileNameStart(path);
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
     // File systems take names of at most 255 bytes (or UTF-16 units): a

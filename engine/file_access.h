@@ -130,3 +130,5 @@ std::string UnfinishedNameFor(const std::string& path);
 // Whether the byte may stand in one component of a file name as it is.
 bool IsFileNameByte(char byte);
 bool IsPathSeparator(char byte);
+// Where the last component of a path, its file's own name, begins.
+std::size_t FileNameStart(std::string_view path);

@@ -23,9 +23,7 @@ std::string UpperCased(std::string_view text)
 // one; a shorter name goes whole, but its folder always stays.
 std::string_view WithoutLastCharacters(std::string_view path, std::size_t count)
 {
-    std::size_t nameStart = path.size();
-    while (nameStart > 0 && !IsPathSeparator(path[nameStart - 1]))
-        --nameStart;
+    const std::size_t nameStart = FileNameStart(path);
     std::vector<std::size_t> starts;
     for (std::size_t at = nameStart; at < path.size(); at += CharacterLength(path, at))
         starts.push_back(at);
