@@ -1,7 +1,6 @@
 #include "command_line_system.h"
 
 #include <csignal>
-#include <filesystem>
 
 namespace {
 
@@ -21,11 +20,9 @@ std::vector<std::string> FilesNamedBy(const std::string& argument)
     return {argument};
 }
 
-std::string FileNameKey(const std::string& path)
+std::string NameKey(const std::string& name)
 {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return (error ? std::filesystem::path(path) : absolute).lexically_normal().string();
+    return name;
 }
 
 void CatchInterrupts()

@@ -12,10 +12,10 @@
 // expanded them already. Empty when a pattern matches no file.
 std::vector<std::string> FilesNamedBy(const std::string& argument);
 
-// The same text for two paths exactly when the file system takes them for the
-// same name: the absolute path, compared byte for byte on Linux and whatever
-// the case of its letters on Windows.
-std::string FileNameKey(const std::string& path);
+// The same text for two names of one folder exactly when its file system
+// takes them for the same name: byte for byte on Linux, whatever the case of
+// their letters on Windows.
+std::string NameKey(const std::string& name);
 
 // From the call on, Ctrl+C, SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows
 // Ctrl+Break and closing the console) set Interrupt() instead of ending the

@@ -62,9 +62,12 @@ std::vector<std::string> FilesNamedBy(const std::string& argument)
     return files;
 }
 
-std::string FileNameKey(const std::string& path)
+std::string NameKey(const std::string& nameText)
 {
-    std::wstring name = ExtendedLengthPath(WidenToSystem(path).value_or(std::wstring()));
+    const std::optional<std::wstring> wide = WidenToSystem(nameText);
+    if (!wide)
+        return nameText;
+    std::wstring name = *wide;
     // The invariant upper case is the one NTFS compares names with.
     std::wstring upper(name.size(), L'\0');
     if (!name.empty()

@@ -17,7 +17,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #ifdef _WIN32
@@ -101,44 +100,60 @@ struct Job {
     std::string refused{};  // why it must not be reduced
 };
 
+std::string IdentityKey(const FileIdentity& identity)
+{
+    return std::to_string(identity.volume) + ':' + std::to_string(identity.idHigh) + ':' + std::to_string(identity.idLow);
+}
+
+// The same text for two paths exactly when they lead to one name in one
+// folder, whatever links or spellings lead there: the folder's identity, and
+// the name as its file system compares names.
+std::string PlaceKey(const std::string& path)
+{
+    const std::size_t nameStart = FileNameStart(path);
+    const FileIdentity folder = IdentifyFile(nameStart == 0 ? "." : path.substr(0, nameStart));
+    // A folder that cannot be found holds no file, and no result can land in it.
+    return folder.IsKnown() ? IdentityKey(folder) + '/' + NameKey(path.substr(nameStart)) : "missing folder:" + path;
+}
+
 // No file of one command destroys another of its files or a result it has
 // written: a file that another one's result is named like is that result,
-// from an earlier run, and is skipped; a file named twice is reduced once;
-// a file whose result would land on a result reduced before it, or on
-// another file to be reduced, is refused.
+// from an earlier run, and is skipped; a file named twice, by any path, is
+// reduced once; a file whose result would land on a result reduced before
+// it, or on another file to be reduced, is refused.
 void PlanJobs(std::vector<Job>& jobs)
 {
-    std::vector<std::string> keys;
-    std::vector<std::string> outputKeys;
+    std::vector<std::string> places;
+    std::vector<std::string> outputPlaces;
+    std::vector<FileIdentity> identities;
     std::map<std::string, std::size_t> firstNamed;
     std::map<std::string, std::size_t> resultOf;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        keys.push_back(FileNameKey(jobs[i].file));
-        outputKeys.push_back(FileNameKey(jobs[i].output));
-        firstNamed.try_emplace(keys[i], i);
-        resultOf.try_emplace(outputKeys[i], i);
+        places.push_back(PlaceKey(jobs[i].file));
+        outputPlaces.push_back(PlaceKey(jobs[i].output));
+        identities.push_back(IdentifyFile(jobs[i].file));
+        firstNamed.try_emplace(identities[i].IsKnown() ? IdentityKey(identities[i]) : places[i], i);
+        resultOf.try_emplace(outputPlaces[i], i);
     }
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (firstNamed[keys[i]] != i)
+        if (firstNamed[identities[i].IsKnown() ? IdentityKey(identities[i]) : places[i]] != i)
             jobs[i].skipped = "it was named before";
-        else if (const auto result = resultOf.find(keys[i]); result != resultOf.end() && keys[result->second] != keys[i])
+        else if (const auto result = resultOf.find(places[i]); result != resultOf.end() && places[result->second] != places[i])
             jobs[i].skipped = "it is the result of " + jobs[result->second].file;
     }
-    const auto identityOrder = [](const FileIdentity& a, const FileIdentity& b) {
-        return std::tie(a.volume, a.idHigh, a.idLow) < std::tie(b.volume, b.idHigh, b.idLow);
-    };
-    std::map<FileIdentity, std::size_t, decltype(identityOrder)> reduced(identityOrder);
+    std::map<std::string, std::size_t> reduced;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (const FileIdentity identity = IdentifyFile(jobs[i].file); jobs[i].skipped.empty() && identity.IsKnown())
-            reduced.try_emplace(identity, i);
+        if (jobs[i].skipped.empty() && identities[i].IsKnown())
+            reduced.try_emplace(IdentityKey(identities[i]), i);
     }
     std::map<std::string, std::size_t> written;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         Job& job = jobs[i];
         if (!job.skipped.empty())
             continue;
-        const auto [earlier, first] = written.try_emplace(outputKeys[i], i);
-        const auto other = reduced.find(IdentifyFile(job.output));
+        const auto [earlier, first] = written.try_emplace(outputPlaces[i], i);
+        const FileIdentity outputIdentity = IdentifyFile(job.output);
+        const auto other = outputIdentity.IsKnown() ? reduced.find(IdentityKey(outputIdentity)) : reduced.end();
         if (!first)
             job.refused = "its result " + job.output + " is already the result of " + jobs[earlier->second].file;
         else if (other != reduced.end() && other->second != i)

@@ -198,6 +198,15 @@ else
     setup="cp plans.txt other.txt && ln -s other.txt plans_30%_.txt"
     run "a result that would replace another input" 1 "^other.txt -> other_30%_.txt" \
         "^orvanta-reduce: plans.txt: its result plans_30%_.txt would replace other.txt, which is reduced too$" -- plans.txt other.txt
+    # Another path to the same folder leads to the same files and results.
+    setup="cp plans.txt x.txt && cp plans.txt x.TXT && ln -s . sub"
+    run "two results that meet through a linked folder" 1 "^x.txt -> x_30%_.txt" \
+        "^orvanta-reduce: sub/x.TXT: its result sub/x_30%_.txt is already the result of x.txt$" -- x.txt sub/x.TXT
+    only_files plans.txt sub x.TXT x.txt x_30%_.txt
+    setup="ln -s . sub"
+    run "a file reached through a linked folder too" 0 "^$scratch/work/sub/plans.txt: skipped, it was named before$" "" \
+        -- plans.txt "$scratch/work/sub/plans.txt"
+    only_files plans.txt plans_30%_.txt sub
     # The mode decides, whoever runs the program.
     setup="echo earlier >plans_30%_.txt && chmod 444 plans_30%_.txt"
     run "a read-only earlier result" 1 "" \
