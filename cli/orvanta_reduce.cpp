@@ -51,6 +51,17 @@ CLI::Validator AtMostCharacters(std::size_t limit)
         "");
 }
 
+// An empty airport or type would keep only the comment lines, under the
+// name of the result that keeps every airport or type.
+CLI::Validator NotEmpty(const std::string& what)
+{
+    return CLI::Validator(
+        [what](std::string& value) {
+            return value.empty() ? "is empty; '" + std::string(WILDCARD) + "' keeps every " + what : std::string();
+        },
+        "");
+}
+
 // Why a file failed, with the system's own words where it gave any.
 std::string Reason(const ReduceResult& result)
 {
@@ -187,10 +198,12 @@ int ReduceFiles(int argc, char** argv)
         ->capture_default_str();
     app.add_option("-a,--airport", airport, "ICAO code of the airport, or # for every airport")
         ->type_name("AIRPORT")
+        ->check(NotEmpty("airport"))
         ->check(AtMostCharacters(4))
         ->capture_default_str();
     app.add_option("-t,--type", type, "Flight type IFR or VFR, or # for both")
         ->type_name("TYPE")
+        ->check(NotEmpty("type"))
         ->check(CLI::IsMember({"#", "IFR", "VFR"}, CLI::ignore_case))
         ->capture_default_str();
     bool dryRun = false;

@@ -349,6 +349,11 @@ for usage in "-p 1000:--percentage" "-p=40:--percentage" "-p abc:--percentage" "
     run "usage error ${usage%%:*}" 2 "" "${usage##*:}" -- ${usage%%:*} plans.txt
     only_files plans.txt
 done
+# An empty airport or type, from an empty shell variable say, would write
+# only comment lines under the name of the every-airport result.
+run "an empty airport" 2 "" "'#' keeps every airport" -- -a '' plans.txt
+run "an empty type" 2 "" "'#' keeps every type" -- -t '' plans.txt
+only_files plans.txt
 run "no file" 2 "" "FILE" --
 run "help" 0 "^Usage: orvanta-reduce \[OPTIONS\] FILE" "" -- --help
 grep -q "^  orvanta-reduce -p 50 -a EDDF -t IFR \*.txt$" "$scratch/out" || fail "the help shows no example"
