@@ -33,8 +33,11 @@ void CatchInterrupts()
     sigemptyset(&action.sa_mask);
     // A closed terminal or session (SIGHUP) and Ctrl+\\ (SIGQUIT) end a run as
     // Ctrl+C does.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        sigaction(signal, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
     // A file-size limit fails the write, which the run reports, instead of
     // ending the program halfway.
     std::signal(SIGXFSZ, SIG_IGN);

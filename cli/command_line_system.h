@@ -20,6 +20,8 @@ std::string NameKey(const std::string& name);
 // From the call on, Ctrl+C, SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows
 // Ctrl+Break and closing the console) set Interrupt() instead of ending the
 // program, so that the run under way can stop and remove its unfinished work.
+// A signal the program was started to ignore (SIGHUP under nohup, SIGINT in
+// a background job) stays ignored.
 void CatchInterrupts();
 const std::atomic<bool>& Interrupt();
 // The exit status that tells the caller which interrupt ended the program.

@@ -294,6 +294,21 @@ else
         written_as_by_the_program "a_30%_.txt" 30 "#" "#"
     done
 
+    # A signal the program was started to ignore (nohup, a background job
+    # of a script) does not end it.
+    for signal in HUP INT; do
+        name="SIG$signal ignored from the start"
+        rm -rf "$scratch/work" && mkdir "$scratch/work" && ln -s "$big" "$scratch/work/b.txt"
+        (cd "$scratch/work" && trap '' "$signal" && exec "$program" b.txt >"$scratch/out" 2>"$scratch/err") &
+        reducer=$!
+        wait_until_writing "$reducer" || fail "b.txt's result was never written"
+        kill "-$signal" "$reducer"
+        wait "$reducer"
+        got=$?
+        [ "$got" -eq 0 ] || fail "exit status $got, wanted 0: $(cat "$scratch/err")"
+        only_files b.txt b_30%_.txt
+    done
+
     # Out of memory on one file: that file fails with its reason, its
     # earlier result stays, nothing is left behind, and the others go on.
     # The limit is found by running a small file first, as the program's own
