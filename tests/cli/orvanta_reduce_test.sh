@@ -309,6 +309,30 @@ else
         only_files b.txt b_30%_.txt
     done
 
+    # A report that its reader never reads does not hold the program once
+    # it is told to stop.
+    name="SIGTERM while the report waits for its reader"
+    rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt" && ln -s "$big" "$scratch/work/b.txt"
+    echo "earlier result" >"$scratch/work/b_30%_.txt"
+    rm -f "$scratch/pipe" && mkfifo "$scratch/pipe"
+    exec {pipe_end}<>"$scratch/pipe"
+    head -c 65536 /dev/zero >&"$pipe_end"
+    (cd "$scratch/work" && exec "$program" a.txt b.txt >&"$pipe_end" 2>"$scratch/err") &
+    reducer=$!
+    until [ -e "$scratch/work/a_30%_.txt" ] || ! [ -e "/proc/$reducer" ]; do sleep 0.01; done
+    kill -TERM "$reducer"
+    for _ in $(seq 2000); do [ -e "/proc/$reducer" ] && [ "$(cut -d' ' -f3 "/proc/$reducer/stat" 2>/dev/null)" != Z ] || break; sleep 0.01; done
+    if [ -e "/proc/$reducer" ] && [ "$(cut -d' ' -f3 "/proc/$reducer/stat" 2>/dev/null)" != Z ]; then
+        fail "still running 20 s after SIGTERM"
+        kill -KILL "$reducer"
+    fi
+    wait "$reducer"
+    got=$?
+    exec {pipe_end}>&-
+    [ "$got" -eq 143 ] || fail "exit status $got, wanted 143"
+    [ "$(cat "$scratch/work/b_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
+    only_files a.txt a_30%_.txt b.txt b_30%_.txt
+
     # Out of memory on one file: that file fails with its reason, its
     # earlier result stays, nothing is left behind, and the others go on.
     # The limit is found by running a small file first, as the program's own
