@@ -165,6 +165,13 @@ if [ -n "${RUNNER:-}" ]; then
     run "a pattern that matches one file" 0 "^winter.txt -> winter_30%_.txt" "" -- 'w?nt*.TXT'
     run "a pattern that matches none" 1 "^plans.txt -> " "^orvanta-reduce: \*.csv: no file matches$" -- '*.csv' plans.txt
     only_files plans.txt plans_30%_.txt
+    # As dir matches them: "*." finds the names without an extension, and
+    # "?" matches nothing before the extension.
+    setup="cp plans.txt notes && cp plans.txt x.txt"
+    run "a pattern for names without an extension" 0 "^notes -> n_30%_.txt: [0-9]+ lines read, [0-9]+ kept$" "" -- '*.'
+    [ "$(grep -c . "$scratch/out")" -eq 1 ] || fail "reduced '$(cat "$scratch/out")'"
+    setup="cp plans.txt x.txt"
+    run "a question mark that matches nothing" 0 "^x.txt -> x_30%_.txt" "" -- 'x?.txt'
 
     # Ended by TerminateProcess while it writes, as "End task" and a shutdown
     # end programs: the earlier result stays, and the system removes the
