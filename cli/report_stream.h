@@ -2,7 +2,9 @@
 // with one call and any failure is kept, so that a closed pipe or a full disk
 // never ends the program halfway and never passes unnoticed. On Windows a
 // console gets the text as UTF-16, so that any name shows in any code page,
-// and the console's code page is left alone; a file or a pipe gets UTF-8.
+// and the console's code page is left alone; a file or a pipe gets what
+// cmd.exe's own programs write there, CR LF line ends in the console's code
+// page. Elsewhere the report is UTF-8 with LF line ends.
 #pragma once
 
 #include <string_view>

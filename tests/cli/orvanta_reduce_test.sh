@@ -11,6 +11,14 @@ if [ -n "${RUNNER:-}" ]; then
     "$RUNNER" --can-run "$program" || exit 77
 fi
 failures=0
+# Into a file or a pipe, the program under Wine writes its report as cmd's
+# programs do, in the OEM code page when it has no console.
+text_of_report() { tr -d '\r'; }
+if [ -n "${RUNNER:-}" ]; then
+    oem=$("$RUNNER" reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v OEMCP 2>/dev/null \
+          | tr -d '\r' | sed -n 's/.*OEMCP *REG_SZ *//p')
+    text_of_report() { iconv -f "CP${oem:-437}" -t UTF-8 | tr -d '\r'; }
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -25,8 +33,8 @@ run() {
     rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/plans.txt"
     (cd "$scratch/work" && eval "${setup:-}" && ${RUNNER:-} "$program" "$@" >"$scratch/out.raw" 2>"$scratch/err.raw")
     local got=$?
-    tr -d '\r' <"$scratch/out.raw" >"$scratch/out"
-    tr -d '\r' <"$scratch/err.raw" >"$scratch/err"
+    text_of_report <"$scratch/out.raw" >"$scratch/out"
+    text_of_report <"$scratch/err.raw" >"$scratch/err"
     setup=
     [ "$got" -eq "$status" ] || fail "exit status $got, wanted $status"
     if [ -z "$out_pattern" ]; then [ ! -s "$scratch/out" ] || fail "unexpected output: $(cat "$scratch/out")"
@@ -172,6 +180,16 @@ if [ -n "${RUNNER:-}" ]; then
     [ "$(grep -c . "$scratch/out")" -eq 1 ] || fail "reduced '$(cat "$scratch/out")'"
     setup="cp plans.txt x.txt"
     run "a question mark that matches nothing" 0 "^x.txt -> x_30%_.txt" "" -- 'x?.txt'
+
+    # Into a file, the report is what cmd's own programs write there: CR LF
+    # line ends, in the console's code page.
+    name="the report in a file under code page 850"
+    rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/Flüge.txt"
+    folder=$("$RUNNER" winepath -w "$(dirname "$program")" 2>/dev/null | tr -d '\r')
+    (cd "$scratch/work" && "$RUNNER" cmd /d /c "chcp 850 >nul & set PATH=$folder;%PATH% & orvanta-reduce -n Flüge.txt >report.txt")
+    LC_ALL=C grep -q $'^Fl\x81ge.txt -> Fl\x81ge_30%_.txt: [0-9]* lines read, would keep [0-9]*\r$' "$scratch/work/report.txt" \
+        || fail "the report reads '$(od -c "$scratch/work/report.txt" | head -3)'"
+    [ "$(wc -l <"$scratch/work/report.txt")" -eq 1 ] || fail "the report has other lines: $(cat "$scratch/work/report.txt")"
 
     # Ended by TerminateProcess while it writes, as "End task" and a shutdown
     # end programs: the earlier result stays, and the system removes the
