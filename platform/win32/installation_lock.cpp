@@ -3,21 +3,28 @@
 #include "orvanta_version.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
+
+std::wstring InstallationLockName(const std::wstring& prefix, DWORD volumeSerial, DWORD indexHigh, DWORD indexLow)
+{
+    wchar_t identity[32];
+    std::swprintf(identity, std::size(identity), L".%08lX.%08lX%08lX", static_cast<unsigned long>(volumeSerial),
+                  static_cast<unsigned long>(indexHigh), static_cast<unsigned long>(indexLow));
+    return prefix + identity;
+}
 
 std::wstring InstallationLockName(const std::wstring& prefix, const std::wstring& folder)
 {
-    std::wstring name = folder;
-    if (const DWORD size = ::GetLongPathNameW(folder.c_str(), nullptr, 0); size > 0) {
-        std::wstring longName(size, L'\0');
-        const DWORD length = ::GetLongPathNameW(folder.c_str(), longName.data(), size);
-        if (length > 0 && length < size)
-            name = longName.substr(0, length);
-    }
-    std::replace(name.begin(), name.end(), L'\\', L'/');
-    if (!name.empty())
-        ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-    return prefix + L"." + name;
+    HANDLE handle = ::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(handle, &info);
+    ::CloseHandle(handle);
+    return known ? InstallationLockName(prefix, info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow)
+                 : std::wstring();
 }
 
 InstallationLock::InstallationLock()
@@ -27,7 +34,9 @@ InstallationLock::InstallationLock()
     std::wstring folder(path.data(), length);
     folder.erase(std::min(folder.size(), folder.find_last_of(L'\\')));
     const std::string prefix = ORVANTA_RUNNING_MUTEX;
-    m_mutex = ::CreateMutexW(nullptr, FALSE, InstallationLockName(std::wstring(prefix.begin(), prefix.end()), folder).c_str());
+    const std::wstring name = InstallationLockName(std::wstring(prefix.begin(), prefix.end()), folder);
+    if (!name.empty())
+        m_mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
 }
 
 InstallationLock::~InstallationLock()

@@ -26,7 +26,7 @@ for flavour in win64 win32; do
          && grep -q "^winpthreads" "$scratch/$flavour/$name/THIRD-PARTY-NOTICES.txt" \
          && grep -q "Redistributions in binary form" "$scratch/$flavour/$name/THIRD-PARTY-NOTICES.txt"'
     check "its README is the user's guide, with Windows line ends" \
-        'head -1 "$scratch/$flavour/$name/README.txt" | grep -qx $'"'"'# Using Orvanta\r'"'"
+        'head -1 "$scratch/$flavour/$name/Orvanta-README.txt" | grep -qx $'"'"'# Using Orvanta\r'"'"
 done
 
 deb=$(ls "$dist"/orvanta_"$version"_*.deb)

@@ -5,6 +5,7 @@
 // failed checks.
 //   robot.exe ORVANTA_EXE WORK_FOLDER EXPECTED_OUTPUT [PICTURE_FOLDER]
 //   robot.exe --start-and-close ORVANTA_EXE [COMMAND_LINE...]
+//   robot.exe --uninstall-leaving-last-page SECONDS COMMAND_LINE
 // WORK_FOLDER holds flightplans.txt; EXPECTED_OUTPUT is what reducing it with
 // 50, EDDF and IFR must write. With PICTURE_FOLDER the robot also saves the
 // main window's screens there as BMP files. --start-and-close runs each
@@ -12,7 +13,9 @@
 // "robot: COMMAND_LINE exited with N", before it closes Orvanta. A command
 // line that begins with "cancel:" is expected to ask something first: the
 // robot prints the question as "robot: COMMAND_LINE asked: TEXT" and answers
-// Cancel.
+// Cancel. --uninstall-leaving-last-page runs an interactive uninstaller,
+// confirms, leaves its completion page open for SECONDS as a user who looks
+// away would, closes it and prints "robot: COMMAND_LINE exited with N".
 #include "robot_screen.h"
 #include "robot_windows.h"
 
@@ -407,10 +410,50 @@ private:
     HWND m_main = nullptr;
 };
 
+// The uninstaller's pages are one dialog whose button 1 goes on: first
+// "Uninstall", at the end "Close".
+int UninstallLeavingLastPage(int seconds, std::wstring commandLine)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        Check(false, Narrow(commandLine) + " starts");
+        return g_failures;
+    }
+    const auto nextButtonReads = [&](const char* text) {
+        HWND dialog = WaitForDialog(process.dwProcessId, [](const std::string&) { return true; });
+        HWND next = dialog ? ::GetDlgItem(dialog, IDOK) : nullptr;
+        const bool reads = WaitFor([&] { return next && TextOf(next) == text && ::IsWindowEnabled(next); });
+        return reads ? dialog : nullptr;
+    };
+    HWND dialog = nextButtonReads("&Uninstall");
+    Check(dialog != nullptr, "the uninstaller asks to confirm");
+    if (dialog)
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    dialog = nextButtonReads("&Close");
+    Check(dialog != nullptr, "the uninstaller shows its completion page");
+    // The user looks away: this wait is the case under test.
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (dialog)
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    DWORD exitCode = STILL_ACTIVE;
+    const bool ended = ::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0
+                    && ::GetExitCodeProcess(process.hProcess, &exitCode);
+    Check(ended, Narrow(commandLine) + " ends once closed");
+    if (ended)
+        std::printf("robot: %s exited with %lu\n", Narrow(commandLine).c_str(), exitCode);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return g_failures;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[])
 {
+    if (argc == 4 && std::wstring(argv[1]) == L"--uninstall-leaving-last-page")
+        return UninstallLeavingLastPage(std::stoi(argv[2]), argv[3]);
     if (argc >= 3 && std::wstring(argv[1]) == L"--start-and-close")
         return Robot(Narrow(argv[2]), {}, {}, {}).StartAndClose(std::vector<std::wstring>(argv + 3, argv + argc));
     if (argc < 4) {
