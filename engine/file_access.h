@@ -127,6 +127,9 @@ ResultFile CreateResultFile(const std::string& path, std::error_code& error);
 // very long name, its first 200 bytes).
 std::string UnfinishedNameFor(const std::string& path);
 
+// The system's own words for an error, in UTF-8.
+std::string CauseText(const std::error_code& cause);
+
 // Whether the byte may stand in one component of a file name as it is.
 bool IsFileNameByte(char byte);
 bool IsPathSeparator(char byte);

@@ -217,6 +217,11 @@ void ResultFile::Discard()
         ::unlink(std::exchange(m_partName, {}).c_str());
 }
 
+std::string CauseText(const std::error_code& cause)
+{
+    return cause.message();
+}
+
 bool IsFileNameByte(char byte)
 {
     return byte != '/' && byte != '\0';

@@ -278,6 +278,23 @@ void ResultFile::Discard()
         ::DeleteFileW(wide.c_str());
 }
 
+std::string CauseText(const std::error_code& cause)
+{
+    if (cause.category() != std::system_category())
+        return cause.message();
+    // In the user's language, whatever the ANSI code page.
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, static_cast<DWORD>(cause.value()), 0, reinterpret_cast<wchar_t*>(&text), 0,
+                                          nullptr);
+    std::wstring message(text ? text : L"", length);
+    if (text)
+        ::LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.' || message.back() == L' '))
+        message.pop_back();
+    return message.empty() ? cause.message() : NarrowFromSystem(message);
+}
+
 bool IsFileNameByte(char byte)
 {
     // These characters separate folders, name streams, stand for patterns or

@@ -57,6 +57,11 @@ struct ReduceResult {
     bool Succeeded() const { return failure == ReduceFailure::None; }
 };
 
+// Why a run failed, in words that follow the input's name and a colon
+// ("plans.txt: is UTF-16 text; ..."), with the system's own words for the
+// cause where it gave one.
+std::string FailureReason(const ReduceResult& result);
+
 ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::string_view airportRaw,
                                       std::string_view flightTypeRaw);
 std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters);
