@@ -253,7 +253,7 @@ private slots:
             QCOMPARE(Control<QLineEdit>(modal, IDC_AIRPORT)->text(), QString("#"));
             auto* ok = Control<QPushButton>(modal, IDOK);
             QVERIFY(ok->isDefault());
-            QCOMPARE(QApplication::focusWidget(), ok);
+            QTRY_COMPARE(QApplication::focusWidget(), ok);
             QCOMPARE(Control<QPushButton>(modal, IDCANCEL)->text(), QString("Abbrechen"));
             QCOMPARE(modal->findChildren<QLabel*>().size(), 3);
 
