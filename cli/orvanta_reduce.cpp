@@ -143,7 +143,10 @@ int ReduceFiles(int argc, char** argv)
                "\n"
                "Exit status: 0 when every file was reduced, 1 when any failed or the report could not be\n"
                "written, 2 when the command line is wrong. Interrupted, it writes nothing of the file it\n"
-               "was on and dies of the signal: 130 for Ctrl+C, 143 for SIGTERM (0xC000013A on Windows).");
+               "was on and dies of the signal: 130 for Ctrl+C, 143 for SIGTERM (0xC000013A on Windows).\n"
+               "\n"
+               "Stricter than the window: a percentage must be a whole number (the window reads 5% as 5),\n"
+               "and an empty airport or type is refused (the window keeps only the comment lines).");
     std::string percentage = "30";
     std::string airport = "#";
     std::string type = "#";
