@@ -17,3 +17,23 @@ RECT CentredWithin(const RECT& owner, int width, int height, const RECT& workAre
     placed.bottom = static_cast<decltype(placed.bottom)>(top + height);
     return placed;
 }
+
+int NamingLabel(const std::vector<RECT>& labels, const RECT& control)
+{
+    int nearest = -1;
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+        const RECT& label = labels[static_cast<std::size_t>(i)];
+        const bool sameRow = label.top < control.bottom && control.top < label.bottom;
+        if (sameRow && label.right <= control.left
+            && (nearest < 0 || label.right > labels[static_cast<std::size_t>(nearest)].right))
+            nearest = i;
+    }
+    return nearest;
+}
+
+std::string NameFromLabel(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == ':'))
+        text.pop_back();
+    return text;
+}

@@ -35,6 +35,9 @@ public:
     virtual BOOL DestroyWindow();
 
     void SetWindowText(LPCTSTR text);
+    // What screen readers say of the window's client area, which paints
+    // its texts itself: a name and a description, announced as they change.
+    void SetAccessibleText(const std::string& name, const std::string& description);
     // Copies at most maxCount - 1 characters of the window's text; returns how many.
     int GetWindowText(std::string& text, int maxCount) const;
 

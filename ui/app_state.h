@@ -1,5 +1,6 @@
 // What the whole program shares: which screen the main window shows, the
-// input file last chosen and the output file last written.
+// input file last chosen, the output file last written and why the last run
+// failed (empty after a cancel).
 #pragma once
 
 #include <string>
@@ -16,3 +17,4 @@ enum ScreenState : int {
 extern int g_screen;
 extern std::string g_inputPath;
 extern std::string g_outputFileName;
+extern std::string g_failureReason;

@@ -9,6 +9,7 @@ CMainApp theApp;
 int g_screen = SCREEN_WELCOME;
 std::string g_inputPath;
 std::string g_outputFileName;
+std::string g_failureReason;
 
 BOOL CMainApp::InitInstance()
 {

@@ -18,16 +18,19 @@ CMainFrame::CMainFrame(LPCTSTR className)
     m_fontSmall.CreatePointFont(120, "Arial Black Kursiv");
     Create(className, "Reduce Flightplans File", WS_OVERLAPPEDWINDOW, m_rectWindow, nullptr,
            MAKEINTRESOURCE(IDR_MAINMENU));
+    UpdateAccessibleText();
 }
 
 void CMainFrame::ShowScreen(ScreenState screen)
 {
     g_screen = screen;
     Invalidate(TRUE);
+    UpdateAccessibleText();
 }
 
 void CMainFrame::OnCmdStart()
 {
+    g_failureReason.clear();
     ShowScreen(SCREEN_CHOOSE_FILE);
     CFileDialog fileDialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "TextFiles (*.txt)|*.txt||");
     if (fileDialog.DoModal() != IDOK) {

@@ -21,6 +21,8 @@ protected:
 
 private:
     void ShowScreen(ScreenState screen);
+    // Gives screen readers the texts the current screen paints.
+    void UpdateAccessibleText();
 
     CRect m_rectWindow;
     CRect m_rectClient;

@@ -1,6 +1,7 @@
-// What the main window paints for each screen.
+// What the main window paints for each screen, and tells screen readers.
 #include "main_frame.h"
 
+#include <span>
 #include <string>
 
 namespace {
@@ -16,14 +17,18 @@ constexpr int kResultMargin = 10;
 enum class Origin { TopLeft, Centre };
 enum class Face { Large, Small };
 
+// What a text of a screen holds: itself, or what the last run left.
+enum class Filling { Fixed, ResultName, FailureReason };
+
 // One text of a screen; centred texts are placed relative to the middle of
-// the client area. A null text stands for the name of the output file.
+// the client area.
 struct ScreenText {
     Origin origin;
     int x;
     int y;
     Face face;
     const char* text;
+    Filling filling = Filling::Fixed;
 };
 
 constexpr ScreenText kWelcome[] = {
@@ -41,12 +46,13 @@ constexpr ScreenText kChooseFile[] = {
 constexpr ScreenText kDone[] = {
     {Origin::TopLeft, 50, 50, Face::Large, "Orvanta:"},
     {Origin::Centre, -260, -60, Face::Small, "Reducing successfully performed and written to file "},
-    {Origin::Centre, -260, -20, Face::Small, nullptr},
+    {Origin::Centre, -260, -20, Face::Small, nullptr, Filling::ResultName},
 };
 
 constexpr ScreenText kFailed[] = {
     {Origin::TopLeft, 50, 50, Face::Large, "Orvanta:"},
     {Origin::Centre, -180, -60, Face::Small, "Reducing could not be performed!"},
+    {Origin::Centre, -180, -20, Face::Small, nullptr, Filling::FailureReason},
 };
 
 constexpr ScreenText kInformation[] = {
@@ -64,6 +70,38 @@ constexpr ScreenText kInformation[] = {
     {Origin::Centre, -320, 200, Face::Small, "a file with the same name."},
 };
 
+// The texts of a screen, none for one that paints none.
+std::span<const ScreenText> TextsOf(int screen)
+{
+    switch (screen) {
+    case SCREEN_WELCOME:
+        return kWelcome;
+    case SCREEN_CHOOSE_FILE:
+        return kChooseFile;
+    case SCREEN_DONE:
+        return kDone;
+    case SCREEN_FAILED:
+        return kFailed;
+    case SCREEN_INFO:
+        return kInformation;
+    default:
+        return {};
+    }
+}
+
+std::string TextOf(const ScreenText& line)
+{
+    switch (line.filling) {
+    case Filling::ResultName:
+        return g_outputFileName + " in current directory";
+    case Filling::FailureReason:
+        return g_failureReason;
+    case Filling::Fixed:
+        break;
+    }
+    return line.text;
+}
+
 }  // namespace
 
 void CMainFrame::OnPaint()
@@ -75,18 +113,17 @@ void CMainFrame::OnPaint()
     m_cyClient = m_rectClient.bottom;
     CFont* defaultFont = dc.SelectObject(&m_fontLarge);
 
-    const std::string outputLine = g_outputFileName + " in current directory";
-    const auto paint = [&](const auto& texts) {
+    const auto paint = [&](std::span<const ScreenText> texts) {
         for (const ScreenText& line : texts) {
             const bool centred = line.origin == Origin::Centre;
             dc.SelectObject(line.face == Face::Large ? &m_fontLarge : &m_fontSmall);
             const int x = centred ? m_cxClient / 2 + line.x : line.x;
             const int y = centred ? m_cyClient / 2 + line.y : line.y;
-            if (line.text) {
+            if (line.filling == Filling::Fixed) {
                 dc.TextOut(x, y, line.text);
             } else {
                 // A deep folder must not push the file's name past the window's edge.
-                dc.DrawText(outputLine.c_str(), CRect(x, y, m_cxClient - kResultMargin, m_cyClient),
+                dc.DrawText(TextOf(line).c_str(), CRect(x, y, m_cxClient - kResultMargin, m_cyClient),
                             DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
             }
         }
@@ -96,27 +133,35 @@ void CMainFrame::OnPaint()
 
     switch (g_screen) {
     case SCREEN_WELCOME:
-        paint(kWelcome);
-        break;
     case SCREEN_CHOOSE_FILE:
-        paint(kChooseFile);
-        break;
     case SCREEN_DONE:
-        paint(kDone);
-        break;
     case SCREEN_FAILED:
-        paint(kFailed);
+        paint(TextsOf(g_screen));
         break;
     case SCREEN_PARAMETERS:
         dc.FillSolidRect(m_rectBackground, kParameterBlue);
         break;
     case SCREEN_INFO:
         dc.FillSolidRect(m_rectBackground, kInformationAmber);
-        paint(kInformation);
+        paint(TextsOf(g_screen));
         break;
     default:
         g_screen = SCREEN_WELCOME;
         Invalidate(TRUE);
         break;
     }
+}
+
+void CMainFrame::UpdateAccessibleText()
+{
+    // The first text names the screen; the others, whole, describe it.
+    const std::span<const ScreenText> texts = TextsOf(g_screen);
+    std::string description;
+    for (const ScreenText& line : texts.size() > 1 ? texts.subspan(1) : std::span<const ScreenText>()) {
+        if (const std::string text = TextOf(line); !text.empty())
+            description += (description.empty() ? "" : "\n") + text;
+    }
+    if (!texts.empty())
+        description += (description.empty() ? "" : "\n") + std::string(kCreditLine);
+    SetAccessibleText(texts.empty() ? "" : texts.front().text, description);
 }

@@ -1,10 +1,20 @@
 #include "parameter_dlg.h"
 
 #include "app_state.h"
+#include "file_access.h"
 #include "flight_plan_reduction.h"
 #include "resource.h"
 
 #include <vector>
+
+namespace {
+
+std::string FileNameOf(const std::string& path)
+{
+    return path.substr(FileNameStart(path));
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CParameterDlg, CDialog)
     ON_COMMAND(IDOK, &CParameterDlg::OnOK)
@@ -41,6 +51,8 @@ void CParameterDlg::OnOK()
         return ReduceFlightPlanFile(g_inputPath, MakeReduceParameters(percentage, airport, flightType));
     }();
     g_outputFileName = result.outputFileName;
-    // A run that wrote nothing usable must not end like one that did.
+    // A run that wrote nothing usable must not end like one that did, and
+    // the failure screen says why, as orvanta-reduce does.
+    g_failureReason = result.Succeeded() ? std::string() : FileNameOf(g_inputPath) + ": " + FailureReason(result);
     EndDialog(result.Succeeded() ? IDOK : IDABORT);
 }

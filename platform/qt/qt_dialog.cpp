@@ -192,9 +192,19 @@ INT_PTR CDialog::RunModal()
     peer->widget = &dialog;
     peer->style = resource.style;
     QWidget* firstTabStop = nullptr;
+    std::vector<QLabel*> labels;
+    std::vector<RECT> labelRects;
+    std::vector<std::pair<QWidget*, RECT>> fields;
     for (const DialogControlResource& control : resource.controls) {
         QWidget* widget = CreateControl(control, &dialog);
         widget->setGeometry(units.X(control.x), units.Y(control.y), units.X(control.cx), units.Y(control.cy));
+        const RECT rect{control.x, control.y, control.x + control.cx, control.y + control.cy};
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            labels.push_back(label);
+            labelRects.push_back(rect);
+        } else if (control.className == "EDIT" || control.className == "LISTBOX") {
+            fields.emplace_back(widget, rect);
+        }
         if (!firstTabStop && (control.style & WS_TABSTOP) && widget->isEnabled())
             firstTabStop = widget;
         auto controlPeer = std::make_unique<WindowPeer>();
@@ -204,6 +214,14 @@ INT_PTR CDialog::RunModal()
         auto wnd = std::make_unique<CWnd>();
         wnd->AttachPeer(std::move(controlPeer));
         peer->controls.push_back(std::move(wnd));
+    }
+    // Each field is named by its label, with the label's relation to it.
+    for (const auto& [field, rect] : fields) {
+        if (const int found = NamingLabel(labelRects, rect); found >= 0) {
+            QLabel* label = labels[static_cast<std::size_t>(found)];
+            label->setBuddy(field);
+            field->setAccessibleName(ToQString(NameFromLabel(label->text().toStdString()).c_str()));
+        }
     }
     AttachPeer(std::move(peer));
 

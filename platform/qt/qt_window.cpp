@@ -272,6 +272,15 @@ void CWnd::SetWindowText(LPCTSTR text)
         widget->setWindowTitle(ToQString(text));
 }
 
+void CWnd::SetAccessibleText(const std::string& name, const std::string& description)
+{
+    // Qt announces both changes to the accessibility bridge.
+    if (QWidget* client = m_peer ? m_peer->Client() : nullptr) {
+        client->setAccessibleName(ToQString(name.c_str()));
+        client->setAccessibleDescription(ToQString(description.c_str()));
+    }
+}
+
 std::string CWnd::WindowText() const
 {
     QWidget* widget = m_peer ? m_peer->widget.data() : nullptr;

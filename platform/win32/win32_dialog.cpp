@@ -30,6 +30,39 @@ void CenterOverOwner(HWND dialog)
     ::SetWindowPos(dialog, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Screen readers name a field by the label just before it in the order of
+// the dialog's windows: each label that names a field goes there, which
+// leaves the order of the fields that take the focus as it was.
+void NameFieldsByTheirLabels(HWND dialog)
+{
+    std::vector<HWND> labels;
+    std::vector<RECT> labelRects;
+    std::vector<HWND> fields;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        ::GetClassNameW(child, className, 16);
+        RECT rect{};
+        ::GetWindowRect(child, &rect);
+        if (::_wcsicmp(className, L"Static") == 0) {
+            labels.push_back(child);
+            labelRects.push_back(rect);
+        } else if (::_wcsicmp(className, L"Edit") == 0 || ::_wcsicmp(className, L"ListBox") == 0) {
+            fields.push_back(child);
+        }
+    }
+    for (HWND field : fields) {
+        RECT rect{};
+        ::GetWindowRect(field, &rect);
+        if (const int found = NamingLabel(labelRects, rect); found >= 0) {
+            HWND before = ::GetWindow(field, GW_HWNDPREV);
+            HWND label = labels[static_cast<std::size_t>(found)];
+            if (before != label)
+                ::SetWindowPos(label, before ? before : HWND_TOP, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        }
+    }
+}
+
 }  // namespace
 
 // The dialog procedure of every modal dialog: the CDialog comes with
@@ -40,6 +73,7 @@ INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         auto* dialog = reinterpret_cast<CDialog*>(lParam);
         ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
         dialog->AttachPeer(std::make_unique<WindowPeer>(hwnd));
+        NameFieldsByTheirLabels(hwnd);
         RECT before{};
         ::GetWindowRect(hwnd, &before);
         const auto setFocus = static_cast<BOOL>(RunHandlerGuarded([dialog] { return LRESULT{dialog->OnInitDialog()}; },

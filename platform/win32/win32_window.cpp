@@ -1,9 +1,56 @@
 #include "win32_backend.h"
 
+// The property ids and class of dynamic annotation are defined here, once.
+#include <initguid.h>
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
+
+// Owns one reference to a COM object.
+template <typename Interface>
+struct ComReleaser {
+    void operator()(Interface* object) const { object->Release(); }
+};
+template <typename Interface>
+using ComPtr = std::unique_ptr<Interface, ComReleaser<Interface>>;
+
+// COM on the window thread, for as long as the program runs.
+class ComApartment {
+public:
+    ComApartment() : m_initialised(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment()
+    {
+        if (m_initialised)
+            ::CoUninitialize();
+    }
+
+private:
+    bool m_initialised;
+};
+
+// Dynamic annotation: the system's own accessible object for the window's
+// client area answers with this name and description, and screen readers
+// hear of each change. Where the system has no annotation service, nothing
+// is said.
+void AnnotateForScreenReaders(HWND hwnd, const std::wstring& name, const std::wstring& description)
+{
+    static ComApartment apartment;
+    IAccPropServices* created = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                  reinterpret_cast<void**>(&created))))
+        return;
+    const ComPtr<IAccPropServices> services(created);
+    services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, name.c_str());
+    services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                             description.c_str());
+    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+    ::NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
 
 CWnd* FromHandle(HWND hwnd)
 {
@@ -116,6 +163,12 @@ void CWnd::SetWindowText(LPCTSTR text)
 {
     if (m_peer)
         ::SetWindowTextW(m_peer->hwnd, Widen(text).c_str());
+}
+
+void CWnd::SetAccessibleText(const std::string& name, const std::string& description)
+{
+    if (m_peer)
+        AnnotateForScreenReaders(m_peer->hwnd, Widen(name.c_str()), Widen(description.c_str()));
 }
 
 std::string CWnd::WindowText() const

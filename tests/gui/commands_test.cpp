@@ -3,6 +3,7 @@
 #include "resource.h"
 #include "scratch_directory.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,13 @@ void Retype(QLineEdit* edit, const QString& text)
         QTest::keyClicks(edit, text);
     else
         edit->insert(text);
+}
+
+// What screen readers get of a widget.
+QString Accessible(QWidget* widget, QAccessible::Text text)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(text) : QString();
 }
 
 void StartFromTheMenu()
@@ -229,6 +237,85 @@ private slots:
         QCOMPARE(g_screen, static_cast<int>(SCREEN_FAILED));
         QCOMPARE(g_outputFileName, std::string("earlier"));
         QVERIFY(!std::filesystem::exists(m_dir->PathOf("plans_30%_.txt")));
+        // A cancel gives no reason.
+        QCOMPARE(g_failureReason, std::string());
+        QCOMPARE(Accessible(ClientWidget(), QAccessible::Description), QString("Reducing could not be performed!\nOrvanta team, 12/2026"));
+    }
+
+    void failureScreenSaysWhy_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("UTF-16 text") << "plans.txt" << "plans.txt: is UTF-16 text; save it as ANSI or UTF-8 first";
+        QTest::newRow("a typed name of a missing file") << "missing.txt"
+                                                        << "missing.txt: cannot be read: No such file or directory";
+        QTest::newRow("a link at the result's name") << "linked.txt" << "linked.txt: a link stands at the result's name";
+        QTest::newRow("a read-only earlier result")
+            << "locked.txt" << "locked.txt: the earlier result at the result's name is marked read-only";
+    }
+
+    void failureScreenSaysWhy()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, reason);
+        m_dir->Write("plans.txt", std::string("\xFF\xFE" "A\0C\0#\0" "1\0", 10));
+        m_dir->Write("linked.txt", kPlan25 + "\r\n");
+        std::filesystem::create_symlink(m_dir->PathOf("elsewhere.txt"), m_dir->PathOf("linked_30%_.txt"));
+        m_dir->Write("locked.txt", kPlan25 + "\r\n");
+        m_dir->Write("locked_30%_.txt", "earlier\r\n");
+        std::filesystem::permissions(m_dir->PathOf("locked_30%_.txt"), std::filesystem::perms::owner_read);
+        WhenModal(ModalOfType<QFileDialog>(), [&](QWidget* modal) {
+            WhenModal(TitledModal("Parameter"), [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+            ChooseFile(modal, m_dir->PathOf(input.toStdString()));
+        });
+        StartFromTheMenu();
+        QCOMPARE(g_screen, static_cast<int>(SCREEN_FAILED));
+        QCOMPARE(QString::fromStdString(g_failureReason), reason);
+        QCOMPARE(Accessible(ClientWidget(), QAccessible::Description),
+                 "Reducing could not be performed!\n" + reason + "\nOrvanta team, 12/2026");
+        const QSize client = ClientWidget()->contentsRect().size();
+        const QPoint reasonLine(client.width() / 2 - 180, client.height() / 2 - 20);
+        QTRY_VERIFY(HasInk(ShownClientImage(), QRect(reasonLine, QSize(60, 20))));
+        std::filesystem::permissions(m_dir->PathOf("locked_30%_.txt"), std::filesystem::perms::owner_all);
+    }
+
+    // Screen readers get every text the screen paints, the result's whole
+    // path included, and the dialog's fields by their labels.
+    void screenReadersReadEveryScreenAndField()
+    {
+        QCOMPARE(Accessible(ClientWidget(), QAccessible::Name), QString("Orvanta, Vs. 2.0"));
+        QVERIFY(Accessible(ClientWidget(), QAccessible::Description).contains("needs access to that file in TTools format."));
+        WhenModal(ModalOfType<QFileDialog>(), [&](QWidget* modal) {
+            QCOMPARE(Accessible(ClientWidget(), QAccessible::Name), QString("Choose the Flightplans file:"));
+            WhenModal(TitledModal("Parameter"), [](QWidget* dialog) {
+                const struct {
+                    QWidget* field;
+                    const char* name;
+                } fields[] = {
+                    {Control<QLineEdit>(dialog, IDC_PERCENTAGE), "Display Percentage"},
+                    {Control<QLineEdit>(dialog, IDC_AIRPORT), "Airport (ICAO Code)"},
+                    {Control<QListWidget>(dialog, IDC_TYPE_LIST), "Type (IFR / VFR)"},
+                };
+                for (const auto& [field, name] : fields) {
+                    QCOMPARE(Accessible(field, QAccessible::Name), QString(name));
+                    // Its label says whom it names (Qt's list reports no relations).
+                    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+                    QVERIFY(std::any_of(labels.begin(), labels.end(), [&, name = name](QLabel* label) {
+                        return label->buddy() == field && label->text().startsWith(name);
+                    }));
+                }
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            ChooseFile(modal, m_input);
+        });
+        StartFromTheMenu();
+        QCOMPARE(Accessible(ClientWidget(), QAccessible::Name), QString("Orvanta:"));
+        QCOMPARE(Accessible(ClientWidget(), QAccessible::Description),
+                 QString::fromStdString("Reducing successfully performed and written to file \n" + m_dir->PathOf("plans_30%_.txt")
+                                        + " in current directory\nOrvanta team, 12/2026"));
+        MenuAction(ID_CMD_INFO)->trigger();
+        QTRY_COMPARE(Accessible(ClientWidget(), QAccessible::Name), QString("INFO:"));
+        QVERIFY(Accessible(ClientWidget(), QAccessible::Description).contains("a file with the same name."));
     }
 
     void missingTypedFileShowsTheFailureScreen()

@@ -45,4 +45,35 @@ TEST(CentredWithin, CentresOverTheOwnerAndStaysOnTheWorkArea)
     }
 }
 
+// The dialog "Parameter" lists its labels before its fields and out of
+// their order; each field is still named by the label on its row.
+TEST(NamingLabel, TheNearestLabelLeftOfTheFieldOnItsRow)
+{
+    const std::vector<RECT> labels = {Rect(24, 18, 92, 26), Rect(25, 65, 105, 76), Rect(25, 41, 102, 52)};
+    const struct {
+        const char* name;
+        RECT field;
+        int label;
+    } cases[] = {
+        {"percentage", Rect(108, 17, 136, 29), 0},
+        {"airport", Rect(108, 40, 136, 52), 2},
+        {"type list", Rect(109, 63, 154, 74), 1},
+        {"button below them all", Rect(35, 92, 85, 106), -1},
+        {"field left of the labels", Rect(0, 17, 20, 29), -1},
+        {"field that only touches a row", Rect(108, 26, 136, 40), -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamingLabel(labels, c.field), c.label) << c.name;
+    // Of two labels on the row, the one next to the field.
+    EXPECT_EQ(NamingLabel({Rect(0, 0, 40, 10), Rect(50, 0, 90, 10)}, Rect(100, 0, 140, 10)), 1);
+}
+
+TEST(NameFromLabel, DropsTheSpacesAndColonThatLeadToTheField)
+{
+    EXPECT_EQ(NameFromLabel("Display Percentage : "), "Display Percentage");
+    EXPECT_EQ(NameFromLabel("Type (IFR / VFR) : "), "Type (IFR / VFR)");
+    EXPECT_EQ(NameFromLabel("Name"), "Name");
+    EXPECT_EQ(NameFromLabel(" : "), "");
+}
+
 }  // namespace

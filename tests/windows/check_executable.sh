@@ -11,7 +11,7 @@ numbers=${version//./, }
 source "$(dirname "$0")/../check.sh"
 headers=$("$objdump" -p "$exe")
 imports=$(grep -oP 'DLL Name: \K\S+' <<<"$headers" | tr 'a-z' 'A-Z' | sort -u)
-allowed='^(KERNEL32|USER32|GDI32|COMDLG32|COMCTL32|SHELL32|MSVCRT|ADVAPI32)\.DLL$'
+allowed='^(KERNEL32|USER32|GDI32|COMDLG32|COMCTL32|SHELL32|OLE32|MSVCRT|ADVAPI32)\.DLL$'
 echo "imports: $(tr '\n' ' ' <<<"$imports")"
 check "imports only from system DLLs" '! grep -qvE "$allowed" <<<"$imports"'
 check "GUI subsystem" 'grep -q "Subsystem.*(Windows GUI)" <<<"$headers"'
