@@ -27,7 +27,8 @@ std::string UnfinishedNameFor(const std::string& path)
 }
 
 NativeFile::NativeFile(NativeFile&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, kClosed)), m_identity(other.m_identity), m_error(other.m_error)
+    : m_handle(std::exchange(other.m_handle, kClosed)), m_identity(other.m_identity), m_size(other.m_size),
+      m_error(other.m_error)
 {
 }
 
@@ -37,6 +38,7 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
         Close();
         m_handle = std::exchange(other.m_handle, kClosed);
         m_identity = other.m_identity;
+        m_size = other.m_size;
         m_error = other.m_error;
     }
     return *this;

@@ -52,6 +52,8 @@ public:
 
     bool IsOpen() const { return m_handle != kClosed; }
     const FileIdentity& Identity() const { return m_identity; }
+    // Its size when it was opened.
+    std::uint64_t Size() const { return m_size; }
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override;
     // Reads up to `size` bytes from `offset`, without moving where Read goes on.
@@ -66,6 +68,7 @@ private:
 
     std::intptr_t m_handle = kClosed;  // a file descriptor or a HANDLE
     FileIdentity m_identity;
+    std::uint64_t m_size = 0;
     std::error_code m_error;
 };
 

@@ -99,6 +99,7 @@ NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
         file.Close();
     } else {
         file.m_identity = IdentityOf(info);
+        file.m_size = static_cast<std::uint64_t>(info.st_size);
     }
     return file;
 }

@@ -144,6 +144,7 @@ NativeFile OpenInputFile(const std::string& path, FileFailure& failure)
         failure = FileFailure{ReduceFailure::InputIsFolder};
     else
         file.m_identity = IdentityOf(handle, info);
+    file.m_size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (failure)
         file.Close();
     return file;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -90,6 +91,10 @@ inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 4096;
 // does, and writes nothing.
 enum class RunMode { Write, DryRun };
 struct LineScanner;
+// Told after each block of the input how many bytes of it the run has read,
+// and how large it was when opened; it may handle the window's messages, or
+// set the run's interrupt.
+using ReduceProgress = std::function<void(std::uint64_t bytesRead, std::uint64_t inputSize)>;
 // `interrupt`, when given, may be set from a signal handler or another
 // thread: the run then stops soon, and publishes nothing.
 // `scanner`, when given, reads the input instead of the fastest one this
@@ -97,4 +102,4 @@ struct LineScanner;
 // each.
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
                                   const std::atomic<bool>* interrupt = nullptr, RunMode mode = RunMode::Write,
-                                  const LineScanner* scanner = nullptr);
+                                  const LineScanner* scanner = nullptr, const ReduceProgress& progress = {});

@@ -22,20 +22,32 @@ bool NameTextsAreSafe(const ReduceParameters& parameters)
 }
 
 // The input, read until the run is told to stop; then every read fails, so
-// that the run ends as after a read error.
+// that the run ends as after a read error. Each block read is reported.
 class InterruptibleInput : public ByteSource {
 public:
-    InterruptibleInput(ByteSource& input, const std::atomic<bool>* interrupt) : m_input(input), m_interrupt(interrupt) {}
+    InterruptibleInput(NativeFile& input, const std::atomic<bool>* interrupt, const ReduceProgress& progress)
+        : m_input(input), m_interrupt(interrupt), m_progress(progress)
+    {
+    }
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override
     {
-        return Interrupted() ? -1 : m_input.Read(buffer, size);
+        if (Interrupted())
+            return -1;
+        const std::ptrdiff_t count = m_input.Read(buffer, size);
+        if (count > 0 && m_progress) {
+            m_read += static_cast<std::uint64_t>(count);
+            m_progress(m_read, m_input.Size());
+        }
+        return count;
     }
     bool Interrupted() const { return m_interrupt && m_interrupt->load(std::memory_order_relaxed); }
 
 private:
-    ByteSource& m_input;
+    NativeFile& m_input;
     const std::atomic<bool>* m_interrupt;
+    const ReduceProgress& m_progress;
+    std::uint64_t m_read = 0;
 };
 
 // Gathers the kept lines, each with its CR LF, and writes them in blocks.
@@ -84,7 +96,8 @@ FileFailure RefusedEncoding(NativeFile& input)
 }
 
 ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const ReduceParameters& parameters,
-                    const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner)
+                    const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner,
+                    const ReduceProgress& progress)
 {
     result.outputFileName = MakeOutputFileName(inputPath, parameters);
     const auto fail = [&result](const FileFailure& failure) {
@@ -108,7 +121,7 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Re
     if (mode == RunMode::Write && !output.IsOpen())
         return fail({ReduceFailure::CannotWriteOutput, error});
 
-    InterruptibleInput interruptible(input, interrupt);
+    InterruptibleInput interruptible(input, interrupt, progress);
     BlockWriter writer(output);
     const StreamCounts counts = ReduceStream(
         interruptible, parameters,
@@ -131,11 +144,12 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Re
 }  // namespace
 
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner)
+                                  const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner,
+                                  const ReduceProgress& progress)
 {
     ReduceResult result;
     try {
-        return Reduce(result, inputPath, parameters, interrupt, mode, scanner);
+        return Reduce(result, inputPath, parameters, interrupt, mode, scanner, progress);
     } catch (const std::bad_alloc&) {
         // A line near the limit, on a machine short of memory: the run's
         // files have been closed and its unfinished result removed on the

@@ -36,6 +36,11 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH 
 int GetSystemMetrics(int nIndex);
 #endif
 
+// Handles the messages that wait now, then returns: long work on the window
+// thread calls it between its steps, as MFC programs do, so that the windows
+// go on painting and answering, and a click or a close request reaches them.
+void AfxPumpWaitingMessages();
+
 // Shows the wait cursor for as long as it lives, over every window of the
 // program: for work that keeps the user waiting.
 class CWaitCursor {

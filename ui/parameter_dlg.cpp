@@ -5,6 +5,9 @@
 #include "flight_plan_reduction.h"
 #include "resource.h"
 
+#include <chrono>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +38,9 @@ BOOL CParameterDlg::OnInitDialog()
 
 void CParameterDlg::OnOK()
 {
+    // OK again while the run handles messages.
+    if (m_running)
+        return;
     std::string flightType;
     if (const LRESULT selected = SendDlgItemMessage(IDC_TYPE_LIST, LB_GETCURSEL); selected != LB_ERR) {
         std::vector<char> text(static_cast<std::size_t>(SendDlgItemMessage(IDC_TYPE_LIST, LB_GETTEXTLEN, selected)) + 1);
@@ -46,13 +52,41 @@ void CParameterDlg::OnOK()
     GetDlgItem(IDC_PERCENTAGE)->GetWindowText(percentage, 4);
     GetDlgItem(IDC_AIRPORT)->GetWindowText(airport, 5);
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point handled = started;
+    const auto showProgress = [&](std::uint64_t read, std::uint64_t size) {
+        const Clock::time_point now = Clock::now();
+        if (now - handled < std::chrono::milliseconds(50))
+            return;
+        handled = now;
+        if (now - started >= std::chrono::milliseconds(500)) {
+            constexpr std::uint64_t kMegabyte = 1024 * 1024;
+            SetWindowText(("Parameter: " + std::to_string(read / kMegabyte) + " of " + std::to_string(size / kMegabyte)
+                           + " MB read")
+                              .c_str());
+        }
+        AfxPumpWaitingMessages();
+    };
+    m_running = true;
+    m_stop = false;
     const ReduceResult result = [&] {
         CWaitCursor wait;
-        return ReduceFlightPlanFile(g_inputPath, MakeReduceParameters(percentage, airport, flightType));
+        return ReduceFlightPlanFile(g_inputPath, MakeReduceParameters(percentage, airport, flightType), &m_stop,
+                                    RunMode::Write, nullptr, showProgress);
     }();
+    m_running = false;
     g_outputFileName = result.outputFileName;
     // A run that wrote nothing usable must not end like one that did, and
     // the failure screen says why, as orvanta-reduce does.
     g_failureReason = result.Succeeded() ? std::string() : FileNameOf(g_inputPath) + ": " + FailureReason(result);
     EndDialog(result.Succeeded() ? IDOK : IDABORT);
+}
+
+void CParameterDlg::OnCancel()
+{
+    if (m_running)
+        m_stop = true;
+    else
+        CDialog::OnCancel();
 }

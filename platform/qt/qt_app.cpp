@@ -69,6 +69,11 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
+void AfxPumpWaitingMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void AfxEndMessageLoop()
 {
     // Qt remembers a quit asked for outside its loop and would end every

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -44,6 +45,26 @@ int CWinApp::Run()
         ::DispatchMessageW(&message);
     }
     return ExitInstance();
+}
+
+void AfxPumpWaitingMessages()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The loop that waits for it is further out.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        // A dialog's keys (Tab, Enter, Esc) go to the dialog manager, as in its own loop.
+        HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        wchar_t className[8] = {};
+        if (root && ::GetClassNameW(root, className, 8) && std::wstring_view(className) == L"#32770"
+            && ::IsDialogMessageW(root, &message))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
 }
 
 HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const

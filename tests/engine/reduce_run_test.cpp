@@ -1,5 +1,6 @@
 #include "flight_plan_reduction.h"
 #include "reference_reduce.h"
+#include "text_mode_reader.h"
 #include "scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -318,6 +320,37 @@ TEST(WideEncoding, TellsEightBitTextFromWideText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectWideEncoding(c.bytes), c.encoding) << testing::PrintToString(c.bytes);
+}
+
+TEST_F(ReduceRun, ReportsHowFarItHasReadAndStopsWhenTold)
+{
+    std::string input;
+    while (input.size() < 3 * READ_BUFFER_SIZE)
+        input += Plan(static_cast<int>(input.size()), 5, 200) + "\r\n";
+    const std::string path = m_dir.Write("plans.txt", input);
+    const ReduceParameters parameters = MakeReduceParameters("30", "#", "#");
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+    const ReduceResult whole = ReduceFlightPlanFile(path, parameters, nullptr, RunMode::Write, nullptr,
+                                                    [&](std::uint64_t read, std::uint64_t size) { reports.emplace_back(read, size); });
+    ASSERT_TRUE(whole.Succeeded());
+    ASSERT_GE(reports.size(), 3u);
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].second, input.size());
+        EXPECT_LE(reports[i].first, input.size());
+        if (i > 0) {
+            EXPECT_GT(reports[i].first, reports[i - 1].first);
+        }
+    }
+    EXPECT_EQ(reports.back().first, input.size());
+
+    // Told to stop from its progress, as the window's Abbrechen does.
+    const std::string earlier = m_dir.Write("plans_30%_.txt", "earlier result\r\n");
+    std::atomic<bool> stop{false};
+    const ReduceResult stopped =
+        ReduceFlightPlanFile(path, parameters, &stop, RunMode::Write, nullptr, [&](std::uint64_t, std::uint64_t) { stop = true; });
+    EXPECT_EQ(stopped.failure, ReduceFailure::Interrupted);
+    EXPECT_EQ(ScratchDirectory::Read(earlier), "earlier result\r\n");
 }
 
 TEST_F(ReduceRun, OverwritesAnEarlierResultAndEmptiesItWhenNothingPasses)

@@ -16,6 +16,10 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -162,6 +166,65 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QTRY_VERIFY(!AfxGetMainWnd());
         QVERIFY(!std::filesystem::exists(m_dir->PathOf("plans_30%_.txt")));
+    }
+
+    void longRunShowsProgressAndStops_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("Abbrechen") << "Abbrechen";
+        QTest::newRow("a close request") << "close";
+    }
+
+    // A run of some seconds: the dialog shows how far it is, and Abbrechen or
+    // a close request stops it, leaving the earlier result as it was.
+    void longRunShowsProgressAndStops()
+    {
+        QFETCH(QString, stop);
+        // Four gigabytes in holes, with a line end at every megabyte.
+        const std::string big = m_dir->PathOf("big.txt");
+        constexpr std::uintmax_t kSize = std::uintmax_t{4} << 30;
+        constexpr std::uintmax_t kLine = std::uintmax_t{1} << 20;
+        {
+            std::ofstream file(big, std::ios::binary);
+            for (std::uintmax_t end = kLine - 1; end < kSize; end += kLine) {
+                file.seekp(static_cast<std::streamoff>(end));
+                file.put('\n');
+            }
+        }
+        struct stat info {};
+        if (::stat(big.c_str(), &info) != 0 || static_cast<std::uintmax_t>(info.st_blocks) * 512 > kSize / 4)
+            QSKIP("this file system keeps no holes");
+        const std::string earlier = m_dir->Write("big_30%_.txt", "earlier result\r\n");
+        QString progress;
+        WhenModal(ModalOfType<QFileDialog>(), [&](QWidget* modal) {
+            WhenModal(TitledModal("Parameter"), [&](QWidget* dialog) {
+                QTimer watcher;
+                QObject::connect(&watcher, &QTimer::timeout, [&] {
+                    if (!dialog->windowTitle().endsWith(" MB read"))
+                        return;
+                    progress = dialog->windowTitle();
+                    watcher.stop();
+                    if (stop == "close")
+                        MainWidget()->close();
+                    else
+                        QTest::mouseClick(Control<QPushButton>(dialog, IDCANCEL), Qt::LeftButton);
+                });
+                watcher.start(10);
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            ChooseFile(modal, big);
+        });
+        StartFromTheMenu();
+        QVERIFY2(progress.startsWith("Parameter: ") && progress.endsWith(" of 4096 MB read"), qPrintable(progress));
+        QCOMPARE(ScratchDirectory::Read(earlier), std::string("earlier result\r\n"));
+        // The input, the earlier result and the fixture's plans.txt; nothing else.
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(m_dir->PathOf("")), std::filesystem::directory_iterator()), 3);
+        if (stop == "close") {
+            QTRY_VERIFY(!AfxGetMainWnd());
+        } else {
+            QCOMPARE(g_screen, static_cast<int>(SCREEN_FAILED));
+            QCOMPARE(g_failureReason, std::string("big.txt: interrupted; an earlier result was left as it was"));
+        }
     }
 
     void enterRunsAtOnceWithTheDefaults()

@@ -64,6 +64,7 @@ public:
         ReducesWithChangedSettings();
         RepaintsEverythingWhenEnlarged();
         FailsWithoutWritingWhenCancelledOrMissing();
+        AnswersDuringALongRunAndStops();
         ShortensALongPathInTheMiddle();
         CloseAsksFirst();
         ClosesCleanlyWhileADialogIsOpen();
@@ -279,6 +280,54 @@ private:
         Check(dialog && DialogCloses(dialog) && WaitFor([&] { return ShowsScreen(m_main, kGrey, kDone); })
                   && FileExists(m_folder + "\\flightplans_100%_EDDF.txt"),
               "1000 and eddfx are read as 100 and EDDF");
+    }
+
+    // A run of some seconds keeps both windows answering, shows in the
+    // dialog's title how far it is, and Abbrechen stops it, leaving the
+    // earlier result as it was.
+    void AnswersDuringALongRunAndStops()
+    {
+        // Four gigabytes in holes, with a line end at every megabyte.
+        const std::string big = m_folder + "\\big.txt";
+        HANDLE file = ::CreateFileW(Widen(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        for (LONGLONG end = (1 << 20) - 1; file != INVALID_HANDLE_VALUE && end < (LONGLONG{4} << 30); end += 1 << 20) {
+            LARGE_INTEGER at{};
+            at.QuadPart = end;
+            DWORD written = 0;
+            ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+            ::WriteFile(file, "\n", 1, &written, nullptr);
+        }
+        ::CloseHandle(file);
+        const std::string earlier = m_folder + "\\big_30%_.txt";
+        std::ofstream(std::filesystem::path(Widen(earlier)), std::ios::binary) << "earlier result\r\n";
+
+        HWND dialog = OpenParameterDialog(big);
+        Check(dialog != nullptr, "the dialog \"Parameter\" opens for a file of 4 GB");
+        if (!dialog)
+            return;
+        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        bool answered = true;
+        bool progressed = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (::IsWindow(dialog) && !progressed && std::chrono::steady_clock::now() < deadline) {
+            DWORD_PTR result = 0;
+            for (HWND window : {m_main, dialog}) {
+                answered = answered && (!::IsWindow(window)
+                                        || ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result));
+            }
+            const std::string title = TextOf(dialog);
+            progressed = title.size() > 8 && title.compare(title.size() - 8, 8, " MB read") == 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        Check(progressed, "a long run shows in the dialog's title how far it is");
+        Check(answered, "both windows answer throughout the run");
+        if (::IsWindow(dialog))
+            ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+        Check(DialogCloses(dialog) && WaitFor([&] { return ShowsScreen(m_main, kGrey, kFailed); }),
+              "Abbrechen stops the run, and the failure screen shows");
+        Check(ReadFile(earlier) == "earlier result\r\n", "the earlier result stays as it was");
+        ::DeleteFileW(Widen(big).c_str());
+        ::DeleteFileW(Widen(earlier).c_str());
     }
 
     // The result screen's texts stand relative to the client area's centre,
