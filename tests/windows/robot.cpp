@@ -365,6 +365,12 @@ private:
         Check(dialog && DialogCloses(dialog) && WaitFor([&] { return ShowsFailure(m_main); })
                   && !FileExists(m_folder + "\\flightplans_30%_.txt"),
               "Abbrechen shows the failure screen and writes nothing");
+        // A cancel gives no reason, a failed run one, under the failure's line.
+        const auto reasonShows = [&] {
+            const Picture shown(m_main);
+            return shown.HasInk(shown.Width() / 2 - 180, shown.Height() / 2 - 20, 60, 20);
+        };
+        Check(!reasonShows(), "a cancel gives no reason");
 
         dialog = OpenParameterDialog(m_folder + "\\missing.txt");
         if (dialog)
@@ -372,6 +378,7 @@ private:
         Check(dialog && DialogCloses(dialog) && WaitFor([&] { return ShowsFailure(m_main); })
                   && !FileExists(m_folder + "\\missing_30%_.txt"),
               "a typed missing file shows the failure screen and writes nothing");
+        Check(WaitFor(reasonShows), "and says why under it");
     }
 
     // A folder deep enough that the result's path cannot fit the window.
