@@ -30,8 +30,9 @@ LINUX32_PACKAGES=(g++-multilib)
 # Installing and packing for Debian, and checking what that gives.
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils lintian appstream)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
-# The window tests that need a real X display and window manager.
-DISPLAY_TEST_PACKAGES=(xvfb xauth openbox x11-utils)
+# The window tests that need a real X display and window manager, and a
+# session bus with AT-SPI for the one read as a screen reader reads it.
+DISPLAY_TEST_PACKAGES=(xvfb xauth openbox x11-utils dbus at-spi2-core python3-pyatspi)
 # The Windows builds.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
                   binutils-mingw-w64-i686 googletest libcli11-dev nsis zip)
