@@ -88,9 +88,10 @@ std::string PlaceKey(const std::string& path)
 
 // No file of one command destroys another of its files or a result it has
 // written: a file that another one's result is named like is that result,
-// from an earlier run, and is skipped; a file named twice, by any path, is
-// reduced once; a file whose result would land on a result reduced before
-// it, or on another file to be reduced, is refused.
+// from an earlier run, and is skipped; a file named twice, by any path, with
+// its result in one place, is reduced once; a file whose result would land
+// on a result reduced before it, or on another file to be reduced, is
+// refused.
 void PlanJobs(std::vector<Job>& jobs)
 {
     std::vector<std::string> places;
@@ -98,15 +99,20 @@ void PlanJobs(std::vector<Job>& jobs)
     std::vector<FileIdentity> identities;
     std::map<std::string, std::size_t> firstNamed;
     std::map<std::string, std::size_t> resultOf;
+    // The same file with the same result, whatever paths lead to either; a
+    // file linked into two folders has a result in each.
+    const auto SameJobKey = [&](std::size_t i) {
+        return (identities[i].IsKnown() ? IdentityKey(identities[i]) : places[i]) + '>' + outputPlaces[i];
+    };
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         places.push_back(PlaceKey(jobs[i].file));
         outputPlaces.push_back(PlaceKey(jobs[i].output));
         identities.push_back(IdentifyFile(jobs[i].file));
-        firstNamed.try_emplace(identities[i].IsKnown() ? IdentityKey(identities[i]) : places[i], i);
+        firstNamed.try_emplace(SameJobKey(i), i);
         resultOf.try_emplace(outputPlaces[i], i);
     }
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (firstNamed[identities[i].IsKnown() ? IdentityKey(identities[i]) : places[i]] != i)
+        if (firstNamed[SameJobKey(i)] != i)
             jobs[i].skipped = "it was named before";
         else if (const auto result = resultOf.find(places[i]); result != resultOf.end() && places[result->second] != places[i])
             jobs[i].skipped = "it is the result of " + jobs[result->second].file;

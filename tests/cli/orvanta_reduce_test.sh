@@ -232,6 +232,10 @@ else
     run "a file reached through a linked folder too" 0 "^$scratch/work/sub/plans.txt: skipped, it was named before$" "" \
         -- plans.txt "$scratch/work/sub/plans.txt"
     only_files plans.txt plans_30%_.txt sub
+    # One file linked into two folders has a result in each.
+    setup="mkdir a b && mv plans.txt a/ && ln a/plans.txt b/plans.txt"
+    run "a file linked into two folders" 0 "^b/plans.txt -> b/plans_30%_.txt" "" -- a/plans.txt b/plans.txt
+    [ -f "$scratch/work/a/plans_30%_.txt" ] && [ -f "$scratch/work/b/plans_30%_.txt" ] || fail "a result is missing"
     # The mode decides, whoever runs the program.
     setup="echo earlier >plans_30%_.txt && chmod 444 plans_30%_.txt"
     run "a read-only earlier result" 1 "" \
