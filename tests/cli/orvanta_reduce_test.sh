@@ -345,7 +345,8 @@ else
     echo "earlier result" >"$scratch/work/b_30%_.txt"
     rm -f "$scratch/pipe" && mkfifo "$scratch/pipe"
     exec {pipe_end}<>"$scratch/pipe"
-    head -c 65536 /dev/zero >&"$pipe_end"
+    # Filled until it takes no more, whatever its size.
+    dd if=/dev/zero of="/dev/fd/$pipe_end" bs=4096 count=1024 oflag=nonblock 2>/dev/null
     (cd "$scratch/work" && exec "$program" a.txt b.txt >&"$pipe_end" 2>"$scratch/err") &
     reducer=$!
     until [ -e "$scratch/work/a_30%_.txt" ] || ! [ -e "/proc/$reducer" ]; do sleep 0.01; done

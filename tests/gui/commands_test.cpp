@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -175,15 +176,16 @@ private slots:
         QTest::newRow("a close request") << "close";
     }
 
-    // A run of some seconds: the dialog shows how far it is, and Abbrechen or
+    // A run of many seconds: the dialog shows how far it is, and Abbrechen or
     // a close request stops it, leaving the earlier result as it was.
     void longRunShowsProgressAndStops()
     {
         QFETCH(QString, stop);
-        // Four gigabytes in holes, with a line end at every megabyte.
+        // Sixteen gigabytes in holes, with a line end every two megabytes:
+        // more than the fastest machine reads in half a second.
         const std::string big = m_dir->PathOf("big.txt");
-        constexpr std::uintmax_t kSize = std::uintmax_t{4} << 30;
-        constexpr std::uintmax_t kLine = std::uintmax_t{1} << 20;
+        constexpr std::uintmax_t kSize = std::uintmax_t{16} << 30;
+        constexpr std::uintmax_t kLine = std::uintmax_t{2} << 20;
         {
             std::ofstream file(big, std::ios::binary);
             for (std::uintmax_t end = kLine - 1; end < kSize; end += kLine) {
@@ -215,7 +217,7 @@ private slots:
             ChooseFile(modal, big);
         });
         StartFromTheMenu();
-        QVERIFY2(progress.startsWith("Parameter: ") && progress.endsWith(" of 4096 MB read"), qPrintable(progress));
+        QVERIFY2(progress.startsWith("Parameter: ") && progress.endsWith(" of 16384 MB read"), qPrintable(progress));
         QCOMPARE(ScratchDirectory::Read(earlier), std::string("earlier result\r\n"));
         // The input, the earlier result and the fixture's plans.txt; nothing else.
         QCOMPARE(std::distance(std::filesystem::directory_iterator(m_dir->PathOf("")), std::filesystem::directory_iterator()), 3);
@@ -310,8 +312,10 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("reason");
         QTest::newRow("UTF-16 text") << "plans.txt" << "plans.txt: is UTF-16 text; save it as ANSI or UTF-8 first";
-        QTest::newRow("a typed name of a missing file") << "missing.txt"
-                                                        << "missing.txt: cannot be read: No such file or directory";
+        // In the system's words, in the language of the user's locale.
+        QTest::newRow("a typed name of a missing file")
+            << "missing.txt"
+            << "missing.txt: cannot be read: " + QString::fromStdString(std::make_error_code(std::errc::no_such_file_or_directory).message());
         QTest::newRow("a link at the result's name") << "linked.txt" << "linked.txt: a link stands at the result's name";
         QTest::newRow("a read-only earlier result")
             << "locked.txt" << "locked.txt: the earlier result at the result's name is marked read-only";

@@ -282,15 +282,17 @@ private:
               "1000 and eddfx are read as 100 and EDDF");
     }
 
-    // A run of some seconds keeps both windows answering, shows in the
+    // A run of many seconds keeps both windows answering, shows in the
     // dialog's title how far it is, and Abbrechen stops it, leaving the
     // earlier result as it was.
     void AnswersDuringALongRunAndStops()
     {
-        // Four gigabytes in holes, with a line end at every megabyte.
+        // Sixteen gigabytes in holes (on the Linux folder Wine runs in), with
+        // a line end every two megabytes: more than the fastest machine
+        // reads in half a second.
         const std::string big = m_folder + "\\big.txt";
         HANDLE file = ::CreateFileW(Widen(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        for (LONGLONG end = (1 << 20) - 1; file != INVALID_HANDLE_VALUE && end < (LONGLONG{4} << 30); end += 1 << 20) {
+        for (LONGLONG end = (2 << 20) - 1; file != INVALID_HANDLE_VALUE && end < (LONGLONG{16} << 30); end += 2 << 20) {
             LARGE_INTEGER at{};
             at.QuadPart = end;
             DWORD written = 0;
@@ -302,7 +304,7 @@ private:
         std::ofstream(std::filesystem::path(Widen(earlier)), std::ios::binary) << "earlier result\r\n";
 
         HWND dialog = OpenParameterDialog(big);
-        Check(dialog != nullptr, "the dialog \"Parameter\" opens for a file of 4 GB");
+        Check(dialog != nullptr, "the dialog \"Parameter\" opens for a file of 16 GB");
         if (!dialog)
             return;
         ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
