@@ -323,11 +323,19 @@ private:
         }
         Check(progressed, "a long run shows in the dialog's title how far it is");
         Check(answered, "both windows answer throughout the run");
+        // Enlarged meanwhile, the main window paints its new part.
+        ::SetWindowPos(m_main, nullptr, 0, 0, 960, 720, SWP_NOMOVE | SWP_NOZORDER);
+        Check(::IsWindow(dialog) && WaitFor([&] {
+                  const Picture shown(m_main);
+                  return shown.Width() > 900 && shown.At(shown.Width() - 20, shown.Height() - 20) == RGB(0, 0, 255);
+              }),
+              "a window enlarged during the run paints its new part");
         if (::IsWindow(dialog))
             ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
         Check(DialogCloses(dialog) && WaitFor([&] { return ShowsScreen(m_main, kGrey, kFailed); }),
               "Abbrechen stops the run, and the failure screen shows");
         Check(ReadFile(earlier) == "earlier result\r\n", "the earlier result stays as it was");
+        ::SetWindowPos(m_main, nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER);
         ::DeleteFileW(Widen(big).c_str());
         ::DeleteFileW(Widen(earlier).c_str());
     }
