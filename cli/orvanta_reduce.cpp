@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -153,26 +154,26 @@ int ReduceFiles(int argc, char** argv)
                "\n"
                "Stricter than the window: a percentage must be a whole number (the window reads 5% as 5),\n"
                "and an empty airport or type is refused (the window keeps only the comment lines).");
-    std::string percentage = "30";
-    std::string airport = "#";
-    std::string type = "#";
+    std::string percentage(DEFAULT_PERCENTAGE);
+    std::string airport(DEFAULT_AIRPORT);
+    std::string type(DEFAULT_FLIGHT_TYPE);
     std::vector<std::string> files;
     // "/p 40" is no option on any system, and a path that begins with "/" is a path.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", "orvanta-reduce " ORVANTA_VERSION "\n" ORVANTA_ISSUES_TEXT);
     app.add_option("-p,--percentage", percentage, "Highest display percentage to keep")
         ->type_name("PERCENT")
-        ->check(WholeNumberOfAtMost(3))
+        ->check(WholeNumberOfAtMost(PERCENTAGE_MAX_LENGTH))
         ->capture_default_str();
     app.add_option("-a,--airport", airport, "ICAO code of the airport, or # for every airport")
         ->type_name("AIRPORT")
         ->check(NotEmpty("airport"))
-        ->check(AtMostCharacters(4))
+        ->check(AtMostCharacters(AIRPORT_MAX_LENGTH))
         ->capture_default_str();
     app.add_option("-t,--type", type, "Flight type IFR or VFR, or # for both")
         ->type_name("TYPE")
         ->check(NotEmpty("type"))
-        ->check(CLI::IsMember({"#", "IFR", "VFR"}, CLI::ignore_case))
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(FLIGHT_TYPES), std::end(FLIGHT_TYPES)), CLI::ignore_case))
         ->capture_default_str();
     bool dryRun = false;
     app.add_flag("-n,--dry-run", dryRun, "Read and test every file and say what would be kept; write nothing");

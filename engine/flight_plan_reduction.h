@@ -63,6 +63,19 @@ struct ReduceResult {
 // cause where it gave one.
 std::string FailureReason(const ReduceResult& result);
 
+// What the settings are when the user gives none, which the dialog opens
+// with and orvanta-reduce takes: every plan shown at 30 percent or less, of
+// every airport and both types.
+inline constexpr std::string_view DEFAULT_PERCENTAGE = "30";
+inline constexpr std::string_view DEFAULT_AIRPORT = WILDCARD;
+inline constexpr std::string_view DEFAULT_FLIGHT_TYPE = WILDCARD;
+// The flight types a run can be given, in the order the dialog adds them.
+inline constexpr std::string_view FLIGHT_TYPES[] = {"IFR", "VFR", WILDCARD};
+// How many characters of the typed percentage and airport a run takes: the
+// dialog cuts longer text, orvanta-reduce refuses it.
+inline constexpr std::size_t PERCENTAGE_MAX_LENGTH = 3;
+inline constexpr std::size_t AIRPORT_MAX_LENGTH = 4;
+
 ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::string_view airportRaw,
                                       std::string_view flightTypeRaw);
 std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters);

@@ -28,11 +28,12 @@ CParameterDlg::CParameterDlg() : CDialog(IDD_PARAMETER) {}
 BOOL CParameterDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (const char* type : {"IFR", "VFR", "#"})
-        SendDlgItemMessage(IDC_TYPE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type));
+    for (const std::string_view type : FLIGHT_TYPES)
+        SendDlgItemMessage(IDC_TYPE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(type).c_str()));
+    // The sorted list shows the default type first.
     SendDlgItemMessage(IDC_TYPE_LIST, LB_SETCURSEL, 0);
-    SetDlgItemText(IDC_PERCENTAGE, "30");
-    SetDlgItemText(IDC_AIRPORT, "#");
+    SetDlgItemText(IDC_PERCENTAGE, std::string(DEFAULT_PERCENTAGE).c_str());
+    SetDlgItemText(IDC_AIRPORT, std::string(DEFAULT_AIRPORT).c_str());
     return TRUE;
 }
 
@@ -49,8 +50,8 @@ void CParameterDlg::OnOK()
     }
     std::string percentage;
     std::string airport;
-    GetDlgItem(IDC_PERCENTAGE)->GetWindowText(percentage, 4);
-    GetDlgItem(IDC_AIRPORT)->GetWindowText(airport, 5);
+    GetDlgItem(IDC_PERCENTAGE)->GetWindowText(percentage, static_cast<int>(PERCENTAGE_MAX_LENGTH) + 1);
+    GetDlgItem(IDC_AIRPORT)->GetWindowText(airport, static_cast<int>(AIRPORT_MAX_LENGTH) + 1);
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = Clock::now();
