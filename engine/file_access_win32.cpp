@@ -2,10 +2,7 @@
 #include "wide_text.h"
 #include "windows_paths.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #include <algorithm>
 #include <climits>
@@ -85,8 +82,6 @@ std::ptrdiff_t NativeFile::Read(char* buffer, std::size_t size)
     DWORD count = 0;
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
     if (!::ReadFile(Handle(m_handle), buffer, wanted, &count, nullptr)) {
-        if (::GetLastError() == ERROR_BROKEN_PIPE)
-            return 0;
         m_error = LastError();
         return -1;
     }

@@ -2,10 +2,7 @@
 // their own, so that tests can hold them to what real Windows machines need.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #include <string>
 

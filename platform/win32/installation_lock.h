@@ -7,10 +7,7 @@
 // neither blocks nor is blocked.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #include <string>
 

@@ -5,10 +5,7 @@
 #include "wide_text.h"
 #include "windows_paths.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #include <filesystem>
 

@@ -4,10 +4,7 @@
 // page must be the same afterwards.
 //   console_test ORVANTA_REDUCE_EXE EXAMPLE_FILE
 // Prints "ok: …" or "FAIL: …" on the standard output it was started with.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #include "wide_text.h"
 

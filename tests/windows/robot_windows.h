@@ -2,10 +2,7 @@
 // reading their texts, typing and pressing keys, and the files they write.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_api.h"
 
 #include "wide_text.h"
 
