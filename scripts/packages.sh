@@ -12,6 +12,7 @@ install_missing_packages() {
     echo "Installing ${missing[*]}"
     # Packages of the 32-bit architecture need it known to dpkg first.
     if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        echo "Adding the i386 architecture to dpkg, for 32-bit Wine (dpkg --add-architecture i386)"
         "${sudo[@]}" dpkg --add-architecture i386
     fi
     "${sudo[@]}" apt-get update -qq
