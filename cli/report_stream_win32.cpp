@@ -49,6 +49,20 @@ std::string InConsoleCodePage(const std::wstring& text)
     return bytes;
 }
 
+// Writes all of `text` in calls of at most `largest` units, as a console or
+// a pipe may take part of it; false at the first call that fails.
+template <typename Text, typename WriteSome>
+bool WriteWhole(Text text, std::size_t largest, WriteSome write)
+{
+    while (!text.empty()) {
+        DWORD done = 0;
+        if (!write(text.data(), static_cast<DWORD>(std::min(text.size(), largest)), &done) || done == 0)
+            return false;
+        text.remove_prefix(done);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReportStream::Write(std::string_view text)
@@ -58,28 +72,19 @@ bool ReportStream::Write(std::string_view text)
     HANDLE handle = ::GetStdHandle(m_which == Which::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     const std::wstring wide = WidenToSystem(text).value_or(std::wstring(text.begin(), text.end()));
     DWORD mode = 0;
+    bool written = false;
     if (::GetConsoleMode(handle, &mode)) {
         // The console itself shows any name, whatever its code page.
-        for (std::wstring_view rest = wide; !rest.empty();) {
-            DWORD written = 0;
-            const auto wanted = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 16384));
-            if (!::WriteConsoleW(handle, rest.data(), wanted, &written, nullptr) || written == 0) {
-                m_failure = ErrnoOf(::GetLastError());
-                return false;
-            }
-            rest.remove_prefix(written);
-        }
-        return true;
+        written = WriteWhole(std::wstring_view(wide), 16384, [&](const wchar_t* units, DWORD count, DWORD* done) {
+            return ::WriteConsoleW(handle, units, count, done, nullptr);
+        });
+    } else {
+        const std::string bytes = InConsoleCodePage(wide);
+        written = WriteWhole(std::string_view(bytes), INT_MAX, [&](const char* part, DWORD count, DWORD* done) {
+            return ::WriteFile(handle, part, count, done, nullptr);
+        });
     }
-    const std::string bytes = InConsoleCodePage(wide);
-    for (std::string_view rest = bytes; !rest.empty();) {
-        DWORD written = 0;
-        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(rest.size(), INT_MAX));
-        if (!::WriteFile(handle, rest.data(), wanted, &written, nullptr) || written == 0) {
-            m_failure = ErrnoOf(::GetLastError());
-            return false;
-        }
-        rest.remove_prefix(written);
-    }
-    return true;
+    if (!written)
+        m_failure = ErrnoOf(::GetLastError());
+    return written;
 }
