@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,7 +38,7 @@ void NameFieldsByTheirLabels(HWND dialog)
 {
     std::vector<HWND> labels;
     std::vector<RECT> labelRects;
-    std::vector<HWND> fields;
+    std::vector<std::pair<HWND, RECT>> fields;
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         wchar_t className[16] = {};
         ::GetClassNameW(child, className, 16);
@@ -47,12 +48,10 @@ void NameFieldsByTheirLabels(HWND dialog)
             labels.push_back(child);
             labelRects.push_back(rect);
         } else if (::_wcsicmp(className, L"Edit") == 0 || ::_wcsicmp(className, L"ListBox") == 0) {
-            fields.push_back(child);
+            fields.emplace_back(child, rect);
         }
     }
-    for (HWND field : fields) {
-        RECT rect{};
-        ::GetWindowRect(field, &rect);
+    for (const auto& [field, rect] : fields) {
         if (const int found = NamingLabel(labelRects, rect); found >= 0) {
             HWND before = ::GetWindow(field, GW_HWNDPREV);
             HWND label = labels[static_cast<std::size_t>(found)];
