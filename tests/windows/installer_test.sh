@@ -45,6 +45,14 @@ for file in "${user_files[@]}"; do
 done
 mkdir "$scratch/documents" && (cd "$documents" && cp --parents "${user_files[@]}" "$scratch/documents/")
 users_files_intact() { (cd "$scratch/documents" && for file in "${user_files[@]}"; do cmp -s "$file" "$documents/$file" || exit 1; done); }
+# Waits, up to 30 s, until nothing matches the pattern; true when nothing does.
+none_left() {
+    for _ in $(seq 150); do
+        compgen -G "$1" >/dev/null || return 0
+        sleep 0.2
+    done
+    return 1
+}
 # Files under the prefix that are new since before the first install, but
 # the user's, waited for while an uninstaller's batch file may still run.
 left_behind() {
@@ -144,11 +152,7 @@ uninstall
 status=$?
 check "the registered silent uninstall succeeds with exit code 0" '[ "$status" -eq 0 ]'
 # A helper removes the uninstaller's own file and the folder once it has ended.
-for _ in $(seq 300); do
-    [ -e "$folder" ] || break
-    sleep 0.1
-done
-check "uninstalling removes the programs folder" '[ ! -e "$folder" ]'
+check "uninstalling removes the programs folder" 'none_left "$folder"'
 check "uninstalling removes the shortcut" '[ ! -e "$shortcut" ]'
 check "uninstalling removes the uninstall entry" '! "$wine" reg query "$key" >/dev/null 2>&1'
 left=$(left_behind)
@@ -182,12 +186,8 @@ windows_command "$setup_windows /S /D=$other_windows"
 status=$?
 check "installing into a second folder succeeds" '[ "$status" -eq 0 ] && [ -f "$documents/Other Orvanta/Uninstall.exe" ]'
 # Its uninstaller's file goes once the uninstaller has ended.
-for _ in $(seq 150); do
-    [ -e "$documents/FS9 Traffic/Orvanta" ] || break
-    sleep 0.2
-done
 check "and removes the first installation, leaving the user's files" \
-    '[ ! -e "$documents/FS9 Traffic/Orvanta" ] && users_files_intact'
+    'none_left "$documents/FS9 Traffic/Orvanta" && users_files_intact'
 check "the registry names the second" '[ "$(registered InstallLocation)" = "$other_windows" ]'
 
 # A file of the user's in the installation's folder stays through an
@@ -199,13 +199,10 @@ check "uninstalling with a user's file in the folder succeeds" '[ "$status" -eq 
 check "and leaves that file alone" '[ "$(cat "$documents/Other Orvanta/notes.txt")" = "the user'"'"'s notes" ]'
 windows_command "$setup_windows /S /D=$other_windows"
 reinstalled=$(unix_path "$(registered InstallLocation)")
-# Once the uninstaller's batch file is done, which would have deleted a new
-# uninstaller in its place.
+# Once the uninstaller's clean-up copy and its batch file are done, either
+# of which would have deleted a new uninstaller in its place.
 temp=$(unix_path "$(windows_variable TEMP)")
-for _ in $(seq 150); do
-    compgen -G "$temp/*.cmd" >/dev/null || break
-    sleep 0.2
-done
+check "the uninstaller's clean-up ends" 'none_left "$temp/ns*.tmp.exe*"'
 check "a reinstall at once is whole, its uninstaller included" \
     '[ -n "$reinstalled" ] && [ -f "$reinstalled/Uninstall.exe" ] && [ -f "$reinstalled/Orvanta.exe" ]'
 
