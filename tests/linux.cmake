@@ -1,0 +1,22 @@
+# A 64-bit Linux build: the unit tests, and orvanta-reduce's and the
+# documents' commands. A cross build runs them where its programs run
+# (scripts/emulate).
+include(engine_tests.cmake)
+target_sources(engine_tests PRIVATE engine/bad_input_posix_test.cpp)
+gtest_discover_tests(engine_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ORVANTA_TEST_TIMEOUT} LABELS engine)
+
+add_executable(reduce_file tools/reduce_file.cpp)
+target_link_libraries(reduce_file PRIVATE orvanta_engine)
+
+orvanta_add_test(orvanta_reduce_test LABEL cli
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/orvanta_reduce_test.sh $<TARGET_FILE:orvanta-reduce>
+                         $<TARGET_FILE:reduce_file> ${PROJECT_SOURCE_DIR}/examples/flightplans.txt ${PROJECT_VERSION})
+# The examples of the README and the user's guide, as printed there.
+orvanta_add_test(documented_commands LABEL cli
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/docs/documented_commands_test.sh $<TARGET_FILE:orvanta-reduce>
+                         ${PROJECT_SOURCE_DIR}/examples/flightplans.txt ${PROJECT_SOURCE_DIR}/README.md
+                         ${PROJECT_SOURCE_DIR}/docs/USING.md)
+
+if(ORVANTA_GUI)
+    include(linux_window.cmake)
+endif()
