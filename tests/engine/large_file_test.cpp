@@ -9,26 +9,45 @@
 #include "flight_plan_reduction.h"
 #include "reduce_stream.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace {
 
 constexpr std::uint64_t kInputSize = (std::uint64_t{1} << 32) + (std::uint64_t{64} << 20);
 
-// Plan n of the input: one in seven names EDDF, two in three are IFR.
+// Plan n of the input, written at `out`; tells its length. One in seven
+// names EDDF, two in three are IFR. Made without printf, which emulated
+// would take most of the run.
+std::size_t WritePlan(std::uint64_t n, char* out)
+{
+    const auto append = [&out](std::string_view text) { out = std::copy(text.begin(), text.end(), out); };
+    const char* const start = out;
+    append("AC#");
+    out = std::to_chars(out, out + 20, n).ptr;
+    append(",D-ABCD,");
+    out = std::to_chars(out, out + 2, n % 100).ptr;
+    append("%,WEEK,");
+    append(n % 3 != 0 ? "IFR" : "VFR");
+    append(",0/08:00,@0/09:00,350,F,123,");
+    append(n % 7 == 0 ? "EDDF" : "LOWW");
+    return static_cast<std::size_t>(out - start);
+}
+
+constexpr std::size_t kMaxPlan = 96;
+
 std::string Plan(std::uint64_t n)
 {
-    char plan[128];
-    const int length = std::snprintf(plan, sizeof plan, "AC#%llu,D-ABCD,%u%%,WEEK,%s,0/08:00,@0/09:00,350,F,123,%s",
-                                     static_cast<unsigned long long>(n), static_cast<unsigned>(n % 100),
-                                     n % 3 != 0 ? "IFR" : "VFR", n % 7 == 0 ? "EDDF" : "LOWW");
-    return {plan, static_cast<std::size_t>(length)};
+    char plan[kMaxPlan];
+    return {plan, WritePlan(n, plan)};
 }
 
 bool Kept(std::uint64_t n)
@@ -45,11 +64,11 @@ public:
     {
         std::size_t given = 0;
         while (given < size) {
-            if (m_at == m_pending.size() && !Next())
+            if (m_pending.empty() && !Next())
                 break;
-            const std::size_t count = std::min(size - given, m_pending.size() - m_at);
-            std::memcpy(buffer + given, m_pending.data() + m_at, count);
-            m_at += count;
+            const std::size_t count = std::min(size - given, m_pending.size());
+            std::memcpy(buffer + given, m_pending.data(), count);
+            m_pending.remove_prefix(count);
             given += count;
         }
         return static_cast<std::ptrdiff_t>(given);
@@ -61,24 +80,26 @@ private:
     // Makes the next line pending; false at the end.
     bool Next()
     {
-        m_at = 0;
         if (m_n == 0 && m_produced == 0) {
             m_pending = "//FSXDAYS=TRUE\r\n";
         } else if (m_produced < kInputSize) {
-            m_pending = Plan(++m_n) + "\r\n";
+            const std::size_t length = WritePlan(++m_n, m_line);
+            std::memcpy(m_line + length, "\r\n", 2);
+            m_pending = {m_line, length + 2};
         } else if (!m_longDone) {
-            m_pending = kLongLine + "\r\n";
+            m_longLine = kLongLine + "\r\n";
+            m_pending = m_longLine;
             m_longDone = true;
         } else {
-            m_pending.clear();
             return false;
         }
         m_produced += m_pending.size();
         return true;
     }
 
-    std::string m_pending;
-    std::size_t m_at = 0;
+    char m_line[kMaxPlan + 2];
+    std::string m_longLine;
+    std::string_view m_pending;
     std::uint64_t m_n = 0;
     std::uint64_t m_produced = 0;
     bool m_longDone = false;
