@@ -369,20 +369,35 @@ else
     # needs differ between builds; AddressSanitizer reserves far more than
     # any limit that would show this.
     name="out of memory on one file"
+    # The processor the program is for, from its ELF header.
+    case $(od -An -tx1 -j18 -N1 "$program" | tr -d ' ') in
+        3e) processor=x86_64 ;;
+        b7) processor=aarch64 ;;
+        *) processor=other ;;
+    esac
     if ldd "$program" 2>/dev/null | grep -q libasan; then
         echo "NOTE: '$name' was skipped: AddressSanitizer cannot run under a memory limit"
+    elif [ "$processor" != "$(uname -m)" ]; then
+        echo "NOTE: '$name' was skipped: this $processor program runs under an emulator here, whose own memory the limit would count"
     else
         rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt" && cp "$example" "$scratch/work/c.txt"
         line="$(grep -m1 '#' "$example" | tr -d '\r'),$(head -c 4000000 /dev/zero | tr '\0' x)"
         printf '%s\r\n%s\r\n' "$line" "$line" >"$scratch/work/b.txt"
         echo "earlier result" >"$scratch/work/b_30%_.txt"
-        limit=
-        for kilobytes in $(seq 4000 500 60000); do
-            if (cd "$scratch/work" && ulimit -v "$kilobytes" && exec "$program" -n a.txt) >/dev/null 2>&1; then
-                limit=$((kilobytes + 1500))
-                break
-            fi
-        done
+        # Halved down to 500 KB between 4 MB and 4 GB; an emulator needs far
+        # more than the program.
+        low=4000 high=4000000 limit=
+        if (cd "$scratch/work" && ulimit -v "$high" && exec "$program" -n a.txt) >/dev/null 2>&1; then
+            while [ $((high - low)) -gt 500 ]; do
+                middle=$(((low + high) / 2))
+                if (cd "$scratch/work" && ulimit -v "$middle" && exec "$program" -n a.txt) >/dev/null 2>&1; then
+                    high=$middle
+                else
+                    low=$middle
+                fi
+            done
+            limit=$((high + 1500))
+        fi
         [ -n "$limit" ] || fail "found no memory limit under which a small file is reduced"
         (cd "$scratch/work" && ulimit -v "${limit:-60000}" && exec "$program" a.txt b.txt c.txt >"$scratch/out" 2>"$scratch/err")
         got=$?

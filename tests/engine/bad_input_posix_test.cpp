@@ -156,17 +156,27 @@ TEST(BadInput, AnotherWriterOfTheOutputNeverMixesWithTheResult)
     EXPECT_EQ(ScratchDirectory::Read(output), ManyPlans(3));
 }
 
-// Runs the reduce in a child and tells its peak resident memory in KB.
-long PeakMemoryOfRun(const std::string& input, const ReduceParameters& parameters)
+// Runs `work` in a child and tells its peak resident memory in KB.
+template <typename Work>
+long PeakMemoryOfChild(Work work)
 {
     const pid_t child = ::fork();
     if (child == 0)
-        ::_exit(ReduceFlightPlanFile(input, parameters).Succeeded() ? 0 : 1);
+        ::_exit(work() ? 0 : 1);
     int status = 0;
     rusage usage{};
     EXPECT_EQ(::wait4(child, &status, 0, &usage), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed";
     return usage.ru_maxrss;
+}
+
+// How much the reduce adds to the resident memory of a process, in KB: a
+// child that does nothing starts with what the test holds, and under an
+// emulator with what the emulator holds.
+long MemoryOfRun(const std::string& input, const ReduceParameters& parameters)
+{
+    const long idle = PeakMemoryOfChild([] { return true; });
+    return PeakMemoryOfChild([&] { return ReduceFlightPlanFile(input, parameters).Succeeded(); }) - idle;
 }
 
 TEST(BadInput, MemoryStaysBoundedWhateverTheFile)
@@ -180,15 +190,15 @@ TEST(BadInput, MemoryStaysBoundedWhateverTheFile)
         for (int i = 0; i < 200'000; ++i)
             file << kBadInputPlan << "\r\n";
     }
-    EXPECT_LT(PeakMemoryOfRun(dir.PathOf("plans.txt"), MakeReduceParameters("100", "#", "#")), 16 * 1024)
-        << "peak resident memory in KB";
+    EXPECT_LT(MemoryOfRun(dir.PathOf("plans.txt"), MakeReduceParameters("100", "#", "#")), 8 * 1024)
+        << "resident memory the run added, in KB";
 
     // A line just short of the bound is kept whole.
     const std::string tail = std::string(2048, 'y') + ",EDDF";
     const std::string longLine = kBadInputPlan + std::string(MAX_LINE_LENGTH - kBadInputPlan.size() - tail.size(), 'x') + tail;
     dir.Write("long.txt", kBadInputPlan + "\r\n" + longLine + "\r\n");
-    EXPECT_LT(PeakMemoryOfRun(dir.PathOf("long.txt"), MakeReduceParameters("30", "EDDF", "#")), 24 * 1024)
-        << "peak resident memory in KB";
+    EXPECT_LT(MemoryOfRun(dir.PathOf("long.txt"), MakeReduceParameters("30", "EDDF", "#")), 16 * 1024)
+        << "resident memory the run added, in KB";
     const std::string output = ScratchDirectory::Read(dir.PathOf("long_30%_EDDF.txt"));
     EXPECT_TRUE(output == kBadInputPlan + "\r\n" + longLine + "\r\n") << "the long line is not kept whole";
 }
