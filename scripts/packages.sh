@@ -28,6 +28,9 @@ BUILD_PACKAGES=(cmake make g++ pkg-config dpkg-dev ccache libgtest-dev libbenchm
                 qt6-base-dev libgl-dev fonts-dejavu-core)
 # The 32-bit Linux build of the engine, for files past 4 GiB.
 LINUX32_PACKAGES=(g++-multilib)
+# The 64-bit ARM Linux build of the engine and orvanta-reduce; GoogleTest is
+# built for it from its sources.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu googletest libcli11-dev)
 # Installing and packing for Debian, and checking what that gives.
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils lintian appstream)
 FUZZ_PACKAGES=(clang libclang-rt-dev)
@@ -37,5 +40,5 @@ DISPLAY_TEST_PACKAGES=(xvfb xauth openbox x11-utils dbus at-spi2-core python3-py
 # The Windows builds.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
                   binutils-mingw-w64-i686 googletest libcli11-dev nsis zip)
-# wine32 runs the 32-bit build, where the machine's kernel runs 32-bit programs.
+# wine32 runs the 32-bit build, natively or emulated (scripts/emulate).
 WINE_PACKAGES=(wine64 wine32:i386 fonts-wine xvfb xauth)
