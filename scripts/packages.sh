@@ -16,7 +16,8 @@ install_missing_packages() {
         "${sudo[@]}" dpkg --add-architecture i386
     fi
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Nothing installed is removed to make room: a conflict stops here, named.
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends --no-remove "${missing[@]}" >/dev/null
 }
 
 # git dates the packages in a git checkout; a source archive has no history.
@@ -26,8 +27,10 @@ SOURCE_PACKAGES=()
 # build of the same source, such as the packages' comparison, reuse the first.
 BUILD_PACKAGES=(cmake make g++ pkg-config dpkg-dev ccache libgtest-dev libbenchmark-dev libcli11-dev
                 qt6-base-dev libgl-dev fonts-dejavu-core)
-# The 32-bit Linux build of the engine, for files past 4 GiB.
-LINUX32_PACKAGES=(g++-multilib)
+# The 32-bit Linux build of the engine, for files past 4 GiB. A cross
+# compiler, as for arm64: Debian's g++-multilib cannot be installed beside
+# cross compilers.
+LINUX32_PACKAGES=(g++-i686-linux-gnu)
 # The 64-bit ARM Linux build of the engine and orvanta-reduce; GoogleTest is
 # built for it from its sources.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu googletest libcli11-dev)
