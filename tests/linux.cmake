@@ -8,9 +8,14 @@ gtest_discover_tests(engine_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${O
 add_executable(reduce_file tools/reduce_file.cpp)
 target_link_libraries(reduce_file PRIVATE orvanta_engine)
 
+# Holds orvanta-reduce in the middle of its input, for the tests that signal it there.
+add_library(hold_read SHARED cli/hold_read.cpp)
+target_link_libraries(hold_read PRIVATE ${CMAKE_DL_LIBS})
+
 orvanta_add_test(orvanta_reduce_test LABEL cli
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/orvanta_reduce_test.sh $<TARGET_FILE:orvanta-reduce>
-                         $<TARGET_FILE:reduce_file> ${PROJECT_SOURCE_DIR}/examples/flightplans.txt ${PROJECT_VERSION})
+                         $<TARGET_FILE:reduce_file> ${PROJECT_SOURCE_DIR}/examples/flightplans.txt ${PROJECT_VERSION}
+                         $<TARGET_FILE:hold_read>)
 # The examples of the README and the user's guide, as printed there.
 orvanta_add_test(documented_commands LABEL cli
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/docs/documented_commands_test.sh $<TARGET_FILE:orvanta-reduce>

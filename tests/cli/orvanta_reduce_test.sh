@@ -2,11 +2,12 @@
 # Runs orvanta-reduce with a table of command lines and checks each one's exit
 # status, messages and files. The reference reducer is the engine as the
 # window program calls it.
-#   orvanta_reduce_test.sh ORVANTA_REDUCE REFERENCE_REDUCE EXAMPLE_FILE VERSION
+#   orvanta_reduce_test.sh ORVANTA_REDUCE REFERENCE_REDUCE EXAMPLE_FILE VERSION [HOLD_LIBRARY]
+# HOLD_LIBRARY (hold_read.cpp) lets the POSIX build's signal tests run.
 # With RUNNER set (Wine, say), the program runs under it; its line ends may
 # then be CR LF.
 set -u
-program=$(realpath "$1") reference=$(realpath "$2") example=$(realpath "$3") version=$4
+program=$(realpath "$1") reference=$(realpath "$2") example=$(realpath "$3") version=$4 hold=${5:+$(realpath "$5")}
 if [ -n "${RUNNER:-}" ]; then
     "$RUNNER" --can-run "$program" || exit 77
 fi
@@ -53,18 +54,19 @@ written_as_by_the_program() {
     rm -rf "$scratch/reference"
 }
 
-# Waits, with shell builtins only so that a loaded machine cannot make it miss
-# the moment, until the process writes a result: after its three standard
-# descriptors and its input, the fifth it opens is the result file.
-# Gives up after 20 s; true when it saw it.
-wait_until_writing() {
-    local pid=$1
-    for _ in $(seq 2000); do
-        [ -e "/proc/$pid/fd/4" ] && return 0
-        [ -e "/proc/$pid" ] || return 1
+# The environment that holds the program once it has read 16 MB, until
+# $scratch/held is removed or a signal handler runs: the moment to signal it
+# in the middle of a large input, however loaded the machine.
+held=("LD_PRELOAD=$hold" ORVANTA_HOLD_AFTER=16000000 "ORVANTA_HOLD_FLAG=$scratch/held")
+# AddressSanitizer would have its own library preloaded first.
+ldd "$program" 2>/dev/null | grep -q libasan && held+=(ASAN_OPTIONS=verify_asan_link_order=0)
+# Waits until the process is held; false when it ended first or after 60 s.
+wait_until_held() {
+    local pid=$1 deadline=$((SECONDS + 60))
+    until [ -e "$scratch/held" ]; do
+        [ -e "/proc/$pid" ] && [ $SECONDS -lt $deadline ] || return 1
         sleep 0.01
     done
-    return 1
 }
 
 only_files() {
@@ -197,17 +199,25 @@ if [ -n "${RUNNER:-}" ]; then
     name="TerminateProcess during a reduce"
     rm -rf "$scratch/work" && mkdir "$scratch/work"
     yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 300000000 >"$scratch/work/big.txt"
-    echo "earlier result" >"$scratch/work/big_30%_.txt"
-    (cd "$scratch/work" && exec "$RUNNER" "$program" big.txt >/dev/null 2>&1) &
-    runner=$!
-    for _ in $(seq 1200); do
-        compgen -G "$scratch/work/.big_30%_.txt.unfinished-*" >/dev/null && break
-        sleep 0.05
+    # Where the run ends before the kill comes, which its exit status 0
+    # tells, it runs again on a file twice as large.
+    for _ in 1 2 3; do
+        echo "earlier result" >"$scratch/work/big_30%_.txt"
+        (cd "$scratch/work" && exec "$RUNNER" "$program" big.txt >/dev/null 2>&1) &
+        runner=$!
+        for _ in $(seq 1200); do
+            compgen -G "$scratch/work/.big_30%_.txt.unfinished-*" >/dev/null && break
+            sleep 0.05
+        done
+        compgen -G "$scratch/work/.big_30%_.txt.unfinished-*" >/dev/null || fail "the run never wrote its result"
+        "$RUNNER" taskkill /f /im orvanta-reduce.exe >/dev/null 2>&1
+        wait "$runner"
+        ended=$?
+        "$RUNNER" --settle
+        [ "$ended" -eq 0 ] || break
+        cat "$scratch/work/big.txt" "$scratch/work/big.txt" >"$scratch/big.txt" && mv "$scratch/big.txt" "$scratch/work/big.txt"
     done
-    compgen -G "$scratch/work/.big_30%_.txt.unfinished-*" >/dev/null || fail "the run never wrote its result"
-    "$RUNNER" taskkill /f /im orvanta-reduce.exe >/dev/null 2>&1
-    wait "$runner"
-    "$RUNNER" --settle
+    [ "$ended" -ne 0 ] || fail "each run ended before the kill came"
     [ "$(cat "$scratch/work/big_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
     only_files big.txt big_30%_.txt
 else
@@ -274,13 +284,13 @@ else
     # Interrupted, it stops a shell loop over files at the file it was on: the
     # signal goes to the loop's whole process group, as Ctrl+C in a terminal
     # does, to a shell that has not been told to ignore it.
-    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 200000000 >"$scratch/big.txt"
+    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 40000000 >"$scratch/big.txt"
     for signal in INT TERM; do
         name="a shell loop stopped by SIG$signal"
         rm -rf "$scratch/work" && mkdir "$scratch/work"
         for f in 1 2 3; do ln -s "$scratch/big.txt" "$scratch/work/$f.txt"; done
-        rm -f "$scratch/loop"
-        setsid env --default-signal=INT bash -c 'cd "$1" && for f in 1.txt 2.txt 3.txt; do
+        rm -f "$scratch/loop" "$scratch/held"
+        setsid env --default-signal=INT "${held[@]}" bash -c 'cd "$1" && for f in 1.txt 2.txt 3.txt; do
                 echo "$f" >>"$2"; "$3" "$f" >/dev/null 2>&1; done' _ "$scratch/work" "$scratch/loop" "$program" &
         loop=$!
         reducer=
@@ -290,7 +300,8 @@ else
             [ -n "$reducer" ] && break
             sleep 0.01
         done
-        wait_until_writing "$reducer" && kill "-$signal" -- "-$loop"
+        wait_until_held "$reducer" || fail "the run never reached the middle of 1.txt"
+        kill "-$signal" -- "-$loop"
         wait "$loop"
         [ "$(cat "$scratch/loop" 2>/dev/null | tr '\n' ' ')" = "1.txt " ] || fail "the loop went on to '$(cat "$scratch/loop" | tr '\n' ' ')'"
         only_files 1.txt 2.txt 3.txt
@@ -302,16 +313,16 @@ else
     # nothing else is left, and the program dies of the signal, so that a
     # shell loop stops too.
     big="$scratch/big.txt"
-    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 400000000 >"$big"
+    yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 40000000 >"$big"
     for signal in INT:130 TERM:143 HUP:129 QUIT:131; do
         name="SIG${signal%%:*} during a reduce"
         rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt"
         ln -s "$big" "$scratch/work/b.txt" && echo "earlier result" >"$scratch/work/b_30%_.txt"
-        (cd "$scratch/work" && exec "$program" a.txt b.txt >"$scratch/out" 2>"$scratch/err") &
+        rm -f "$scratch/held"
+        (cd "$scratch/work" && exec env "${held[@]}" "$program" a.txt b.txt >"$scratch/out" 2>"$scratch/err") &
         reducer=$!
-        # Signalled once it writes b.txt's result: a.txt's is written by then.
-        until [ -e "$scratch/work/a_30%_.txt" ] || ! [ -e "/proc/$reducer" ]; do sleep 0.01; done
-        wait_until_writing "$reducer" || fail "b.txt's result was never written"
+        # Signalled in the middle of b.txt: a.txt's result is written by then.
+        wait_until_held "$reducer" || fail "the run never reached the middle of b.txt"
         kill "-${signal%%:*}" "$reducer"
         wait "$reducer"
         got=$?
@@ -328,10 +339,13 @@ else
     for signal in HUP INT; do
         name="SIG$signal ignored from the start"
         rm -rf "$scratch/work" && mkdir "$scratch/work" && ln -s "$big" "$scratch/work/b.txt"
-        (cd "$scratch/work" && trap '' "$signal" && exec "$program" b.txt >"$scratch/out" 2>"$scratch/err") &
+        rm -f "$scratch/held"
+        (cd "$scratch/work" && trap '' "$signal" && exec env "${held[@]}" "$program" b.txt >"$scratch/out" 2>"$scratch/err") &
         reducer=$!
-        wait_until_writing "$reducer" || fail "b.txt's result was never written"
+        wait_until_held "$reducer" || fail "the run never reached the middle of b.txt"
         kill "-$signal" "$reducer"
+        # Let go: a signal ignored ends no wait.
+        rm -f "$scratch/held"
         wait "$reducer"
         got=$?
         [ "$got" -eq 0 ] || fail "exit status $got, wanted 0: $(cat "$scratch/err")"
