@@ -38,9 +38,6 @@ void CatchInterrupts()
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
             sigaction(signal, &action, nullptr);
     }
-    // A file-size limit fails the write, which the run reports, instead of
-    // ending the program halfway.
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 const std::atomic<bool>& Interrupt()

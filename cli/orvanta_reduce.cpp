@@ -11,7 +11,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -264,8 +263,7 @@ int wmain(int argc, wchar_t* argv[])
 #else
 int main(int argc, char* argv[])
 {
-    // A closed pipe must fail a write, not end the program halfway.
-    std::signal(SIGPIPE, SIG_IGN);
+    ReportFailedWritesAsErrors();
     return ReduceFiles(argc, argv);
 }
 #endif

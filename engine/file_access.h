@@ -130,6 +130,11 @@ ResultFile CreateResultFile(const std::string& path, std::error_code& error);
 // very long name, its first 200 bytes).
 std::string UnfinishedNameFor(const std::string& path);
 
+// Makes a write that meets a closed pipe or a file-size limit fail as an
+// error the run reports, instead of ending the program with its work half
+// done (POSIX signals; Windows has none). Called once, at start.
+void ReportFailedWritesAsErrors();
+
 // The system's own words for an error, in UTF-8.
 std::string CauseText(const std::error_code& cause);
 

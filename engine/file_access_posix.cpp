@@ -1,6 +1,7 @@
 #include "file_access.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,6 +217,12 @@ void ResultFile::Discard()
         ::close(Descriptor(std::exchange(m_handle, kClosed)));
     if (!m_partName.empty())
         ::unlink(std::exchange(m_partName, {}).c_str());
+}
+
+void ReportFailedWritesAsErrors()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string CauseText(const std::error_code& cause)

@@ -274,6 +274,11 @@ void ResultFile::Discard()
         ::DeleteFileW(wide.c_str());
 }
 
+void ReportFailedWritesAsErrors()
+{
+    // A failed write is an error already: Windows raises no signal for it.
+}
+
 std::string CauseText(const std::error_code& cause)
 {
     if (cause.category() != std::system_category())
