@@ -1,13 +1,10 @@
 #include "path_ellipsis.h"
 
+#include "utf8.h"
+
 namespace {
 
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
-
-bool IsContinuationByte(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 }  // namespace
 
@@ -23,8 +20,7 @@ std::string ShortenPathToWidth(std::string_view text, int width, const std::func
     std::size_t fits = 0;
     std::size_t tooLong = lastSeparator;
     const auto shortened = [&](std::size_t kept) {
-        while (kept > 0 && IsContinuationByte(text[kept]))
-            --kept;
+        kept = CharacterStartAtOrBefore(text, kept);
         return std::string(text.substr(0, kept)).append(kEllipsis).append(last);
     };
     while (tooLong - fits > 1) {

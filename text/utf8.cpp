@@ -75,3 +75,11 @@ std::size_t CharacterCount(std::string_view text)
         ++count;
     return count;
 }
+
+std::size_t CharacterStartAtOrBefore(std::string_view text, std::size_t at)
+{
+    std::size_t start = 0;
+    for (std::size_t next = 0; next <= at && next < text.size(); next += CharacterLength(text, next))
+        start = next;
+    return at >= text.size() ? at : start;
+}

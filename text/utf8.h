@@ -31,3 +31,6 @@ void AppendUtf8(std::string& out, char32_t point);
 // of an 8-bit code page, is a character of its own.
 std::size_t CharacterLength(std::string_view text, std::size_t at);
 std::size_t CharacterCount(std::string_view text);
+// Where the character that byte `at` belongs to starts (`at` itself at the
+// end): a text cut there keeps whole characters.
+std::size_t CharacterStartAtOrBefore(std::string_view text, std::size_t at);

@@ -29,6 +29,27 @@ TEST(Utf8, ACharacterIsAValidSequenceOrAByteOfItsOwn)
         EXPECT_EQ(CharacterCount(c.text), c.characters) << c.name;
 }
 
+TEST(Utf8, ACutAtACharacterStartKeepsWholeCharacters)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t at;
+        std::size_t start;
+    } cases[] = {
+        {"ASCII", "EDDF", 2, 2},
+        {"inside a two-byte letter", "A\xC3\x84" "B", 2, 1},
+        {"inside a four-byte sign", "\xF0\x9F\x9B\xA9!", 3, 0},
+        {"after a four-byte sign", "\xF0\x9F\x9B\xA9!", 4, 4},
+        {"Latin-1 letters, each a character", "\xC4\xD6\xDC", 2, 2},
+        {"a stray continuation byte", "A\x84\x84", 2, 2},
+        {"at the end", "\xC3\x84", 2, 2},
+        {"at the start", "\xC3\x84", 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CharacterStartAtOrBefore(c.text, c.at), c.start) << c.name;
+}
+
 TEST(Utf8, OnlyWtf8TakesASurrogateWithoutItsPartner)
 {
     const std::string surrogate = "\xED\xA0\x80";
