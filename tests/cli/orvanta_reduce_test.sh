@@ -199,8 +199,9 @@ if [ -n "${RUNNER:-}" ]; then
     name="TerminateProcess during a reduce"
     rm -rf "$scratch/work" && mkdir "$scratch/work"
     yes "$(grep -m1 '#' "$example" | tr -d '\r')" | head -c 300000000 >"$scratch/work/big.txt"
-    # Where the run ends before the kill comes, which its exit status 0
-    # tells, it runs again on a file twice as large.
+    earlier_result_kept() { printf 'earlier result\n' | cmp -s - "$scratch/work/big_30%_.txt"; }
+    # A run that ended before the kill came has written its whole result:
+    # it runs again on a file twice as large.
     for _ in 1 2 3; do
         echo "earlier result" >"$scratch/work/big_30%_.txt"
         (cd "$scratch/work" && exec "$RUNNER" "$program" big.txt >/dev/null 2>&1) &
@@ -212,13 +213,16 @@ if [ -n "${RUNNER:-}" ]; then
         compgen -G "$scratch/work/.big_30%_.txt.unfinished-*" >/dev/null || fail "the run never wrote its result"
         "$RUNNER" taskkill /f /im orvanta-reduce.exe >/dev/null 2>&1
         wait "$runner"
-        ended=$?
         "$RUNNER" --settle
-        [ "$ended" -eq 0 ] || break
+        earlier_result_kept && break
+        mkdir -p "$scratch/reference" && ln -sf "$scratch/work/big.txt" "$scratch/reference/big.txt"
+        whole=$("$reference" "$scratch/reference/big.txt" 30 "#" "#")
+        cmp -s "$scratch/work/big_30%_.txt" "$whole" || break
+        rm -rf "$scratch/reference"
         cat "$scratch/work/big.txt" "$scratch/work/big.txt" >"$scratch/big.txt" && mv "$scratch/big.txt" "$scratch/work/big.txt"
     done
-    [ "$ended" -ne 0 ] || fail "each run ended before the kill came"
-    [ "$(cat "$scratch/work/big_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
+    rm -rf "$scratch/reference"
+    earlier_result_kept || fail "the earlier result changed, or each run ended before the kill came"
     only_files big.txt big_30%_.txt
 else
     setup="cp plans.txt 'p*ans.txt'"
