@@ -49,7 +49,6 @@ public:
 
     // Fills the rectangle and makes the colour the text background colour.
     void FillSolidRect(const RECT& rect, COLORREF color);
-    COLORREF SetBkColor(COLORREF color);
     // Paints the text with its cell's top-left corner at (x, y), on an opaque
     // box of the background colour.
     BOOL TextOut(int x, int y, LPCTSTR text);

@@ -49,11 +49,6 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF color)
                                      ToQColor(color));
 }
 
-COLORREF CDC::SetBkColor(COLORREF color)
-{
-    return std::exchange(m_context->background, color);
-}
-
 BOOL CDC::TextOut(int x, int y, LPCTSTR text)
 {
     QPainter* painter = m_context->painter;

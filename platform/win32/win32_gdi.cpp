@@ -60,11 +60,6 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF color)
     ::ExtTextOutW(m_context->dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
-COLORREF CDC::SetBkColor(COLORREF color)
-{
-    return m_context->dc ? ::SetBkColor(m_context->dc, color) : CLR_INVALID;
-}
-
 BOOL CDC::TextOut(int x, int y, LPCTSTR text)
 {
     if (!m_context->dc)
