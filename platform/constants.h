@@ -62,8 +62,6 @@ inline constexpr DWORD DS_CENTER = 0x0800;
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 inline constexpr DWORD SS_LEFT = 0x0000;
-inline constexpr DWORD SS_CENTER = 0x0001;
-inline constexpr DWORD SS_RIGHT = 0x0002;
 inline constexpr DWORD ES_LEFT = 0x0000;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
@@ -115,14 +113,8 @@ inline constexpr int SUBLANG_NEUTRAL = 0x00;
 inline constexpr int SUBLANG_DEFAULT = 0x01;
 inline constexpr int SUBLANG_ENGLISH_US = 0x01;
 inline constexpr int SUBLANG_GERMAN = 0x01;
-constexpr int MAKELANGID(int primary, int sub) { return (sub << 10) | primary; }
 
-// Version-record values
+// The version record's identifier
 inline constexpr int VS_VERSION_INFO = 1;
-inline constexpr DWORD VS_FFI_FILEFLAGSMASK = 0x3F;
-inline constexpr DWORD VOS_NT_WINDOWS32 = 0x00040004;
-inline constexpr DWORD VOS__WINDOWS32 = 0x00000004;
-inline constexpr DWORD VFT_APP = 0x00000001;
-inline constexpr DWORD VFT2_UNKNOWN = 0x00000000;
 
 #endif

@@ -141,9 +141,7 @@ QWidget* CreateControl(const DialogControlResource& control, QWidget* dialog)
         widget = button;
     } else if (control.className == "STATIC") {
         auto* label = new QLabel(text, dialog);
-        const DWORD align = control.style & 0x3;
-        label->setAlignment(Qt::AlignTop
-                            | (align == SS_RIGHT ? Qt::AlignRight : align == SS_CENTER ? Qt::AlignHCenter : Qt::AlignLeft));
+        label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         widget = label;
     } else if (control.className == "EDIT") {
         auto* edit = new QLineEdit(text, dialog);

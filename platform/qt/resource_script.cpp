@@ -21,16 +21,14 @@ const std::map<std::string, long>& PredefinedSymbols()
         {"WS_TABSTOP", WS_TABSTOP}, {"WS_MINIMIZEBOX", WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
         {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW}, {"DS_SETFONT", DS_SETFONT}, {"DS_MODALFRAME", DS_MODALFRAME},
         {"DS_CENTER", DS_CENTER}, {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
-        {"SS_LEFT", SS_LEFT}, {"SS_CENTER", SS_CENTER}, {"SS_RIGHT", SS_RIGHT},
+        {"SS_LEFT", SS_LEFT},
         {"ES_LEFT", ES_LEFT}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
         {"LBS_NOTIFY", LBS_NOTIFY}, {"LBS_SORT", LBS_SORT}, {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT},
         {"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDC_STATIC", IDC_STATIC},
         {"LANG_NEUTRAL", LANG_NEUTRAL}, {"LANG_ENGLISH", LANG_ENGLISH}, {"LANG_GERMAN", LANG_GERMAN},
         {"SUBLANG_NEUTRAL", SUBLANG_NEUTRAL}, {"SUBLANG_DEFAULT", SUBLANG_DEFAULT},
         {"SUBLANG_ENGLISH_US", SUBLANG_ENGLISH_US}, {"SUBLANG_GERMAN", SUBLANG_GERMAN},
-        {"VS_VERSION_INFO", VS_VERSION_INFO}, {"VS_FFI_FILEFLAGSMASK", VS_FFI_FILEFLAGSMASK},
-        {"VOS_NT_WINDOWS32", VOS_NT_WINDOWS32}, {"VOS__WINDOWS32", VOS__WINDOWS32},
-        {"VFT_APP", VFT_APP}, {"VFT2_UNKNOWN", VFT2_UNKNOWN},
+        {"VS_VERSION_INFO", VS_VERSION_INFO},
     };
     return symbols;
 }
@@ -44,8 +42,6 @@ struct ControlKind {
 
 constexpr ControlKind kControlKinds[] = {
     {"LTEXT", "STATIC", true, SS_LEFT | WS_GROUP},
-    {"RTEXT", "STATIC", true, SS_RIGHT | WS_GROUP},
-    {"CTEXT", "STATIC", true, SS_CENTER | WS_GROUP},
     {"PUSHBUTTON", "BUTTON", true, BS_PUSHBUTTON | WS_TABSTOP},
     {"DEFPUSHBUTTON", "BUTTON", true, BS_DEFPUSHBUTTON | WS_TABSTOP},
     {"EDITTEXT", "EDIT", false, ES_LEFT | WS_BORDER | WS_TABSTOP},
@@ -219,8 +215,9 @@ public:
     {
         ResourceScript script;
         while (Peek().kind != Token::End) {
+            // The language windres marks resources with; Qt shows them as written.
             if (Accept("LANGUAGE")) {
-                m_language = Language();
+                Values<int, 2>();
                 continue;
             }
             const int id = static_cast<int>(Value());
@@ -232,7 +229,7 @@ public:
             else if (type.text == "ICON")
                 script.icons[id] = String();
             else if (type.text == "VERSIONINFO")
-                script.version = Version();
+                SkipVersionRecord();
             else
                 Fail(type.place, "unsupported resource type " + type.text);
         }
@@ -310,15 +307,9 @@ private:
         }
         return values;
     }
-    int Language()
-    {
-        const auto [primary, sub] = Values<int, 2>();
-        return MAKELANGID(primary, sub);
-    }
-
     MenuResource Menu()
     {
-        MenuResource menu{m_language, {}};
+        MenuResource menu;
         Expect("BEGIN");
         while (!Accept("END")) {
             if (!Accept("MENUITEM"))
@@ -335,7 +326,6 @@ private:
     DialogResource Dialog()
     {
         DialogResource dialog;
-        dialog.language = m_language;
         const auto [x, y, cx, cy] = Values<int, 4>();
         std::tie(dialog.x, dialog.y, dialog.cx, dialog.cy) = std::tie(x, y, cx, cy);
         dialog.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
@@ -382,57 +372,24 @@ private:
         return control;
     }
 
-    VersionResource Version()
+    // The version record is for Windows alone, which shows it in the file's
+    // properties: it is read past, its blocks balanced.
+    void SkipVersionRecord()
     {
-        VersionResource version;
-        version.language = m_language;
         while (!Accept("BEGIN")) {
-            if (Accept("FILEVERSION")) {
-                version.fileVersion = Values<WORD, 4>();
-            } else if (Accept("PRODUCTVERSION")) {
-                version.productVersion = Values<WORD, 4>();
-            } else if (Accept("FILEFLAGSMASK") || Accept("FILEFLAGS") || Accept("FILEOS") || Accept("FILETYPE")
-                       || Accept("FILESUBTYPE")) {
-                Value();
-            } else {
-                Fail(Peek().place, "unsupported version statement " + Peek().text);
-            }
+            if (Peek().kind == Token::End)
+                Unexpected("BEGIN");
+            Next();
         }
-        VersionBlock(version, "");
-        return version;
-    }
-
-    // The inside of a BLOCK, after its BEGIN.
-    void VersionBlock(VersionResource& version, const std::string& outer)
-    {
-        while (!Accept("END")) {
-            if (Accept("BLOCK")) {
-                const std::string name = String();
-                if (outer == "StringFileInfo")
-                    version.stringBlock = name;
-                Expect("BEGIN");
-                VersionBlock(version, name);
-            } else if (Accept("VALUE")) {
-                const std::string key = String();
-                Comma();
-                if (key != "Translation") {
-                    version.strings[key] = String();
-                    continue;
-                }
-                version.translation.push_back(static_cast<DWORD>(Value()));
-                while (Peek().kind == Token::Comma) {
-                    Next();
-                    version.translation.push_back(static_cast<DWORD>(Value()));
-                }
-            } else {
-                Unexpected("BLOCK, VALUE or END");
-            }
+        for (int depth = 1; depth > 0;) {
+            if (Peek().kind == Token::End)
+                Unexpected("END");
+            depth += Accept("BEGIN") ? 1 : Accept("END") ? -1 : (Next(), 0);
         }
     }
 
     std::vector<Token> m_tokens;
     std::size_t m_position = 0;
-    int m_language = 0;
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Reads the program's resource script (.rc): its menu, dialog template, icon
-// and version record, so that the Qt backend shows what windres compiles
-// into the Windows program. It reads the one dialect that res/ is written
-// in, strictly: whatever it does not know is an error, so that the two can
-// never read the same script differently.
+// Reads the program's resource script (.rc): its menu, dialog template and
+// icon, so that the Qt backend shows what windres compiles into the Windows
+// program. It reads the one dialect that res/ is written in, strictly:
+// whatever it does not know is an error, so that the two can never read the
+// same script differently. The version record, which Windows alone shows,
+// and the language are read past.
 #pragma once
 
 #include "types.h"
@@ -20,7 +21,6 @@ struct MenuItemResource {
 };
 
 struct MenuResource {
-    int language = 0;
     std::vector<MenuItemResource> items;
 };
 
@@ -33,7 +33,6 @@ struct DialogControlResource {
 };
 
 struct DialogResource {
-    int language = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     DWORD style = 0;
     std::string caption;
@@ -42,20 +41,10 @@ struct DialogResource {
     std::vector<DialogControlResource> controls;
 };
 
-struct VersionResource {
-    int language = 0;
-    std::array<WORD, 4> fileVersion{};
-    std::array<WORD, 4> productVersion{};
-    std::string stringBlock;                     // like "040704b0": language and code page
-    std::map<std::string, std::string> strings;  // FileDescription, ProductName, ...
-    std::vector<DWORD> translation;              // language, code page pairs
-};
-
 struct ResourceScript {
     std::map<int, MenuResource> menus;
     std::map<int, DialogResource> dialogs;
     std::map<int, std::string> icons;  // file names, as written in the script
-    std::optional<VersionResource> version;
 };
 
 struct ResourceScriptResult {

@@ -29,14 +29,11 @@ ResourceScript ProgramScript()
     return result.script;
 }
 
-constexpr int kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);
-
 TEST(ProgramResources, MenuHasTheThreePlainCommands)
 {
     const ResourceScript script = ProgramScript();
     ASSERT_EQ(script.menus.count(101), 1u);
     const MenuResource& menu = script.menus.at(101);
-    EXPECT_EQ(menu.language, kGerman);
     ASSERT_EQ(menu.items.size(), 3u);
     const std::pair<const char*, UINT> expected[] = {{"&Start", 40001}, {"&Info", 40002}, {"&Close", 40003}};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -50,7 +47,6 @@ TEST(ProgramResources, ParameterDialogTemplate)
     const ResourceScript script = ProgramScript();
     ASSERT_EQ(script.dialogs.count(102), 1u);
     const DialogResource& dialog = script.dialogs.at(102);
-    EXPECT_EQ(dialog.language, kGerman);
     EXPECT_EQ(dialog.caption, "Parameter");
     EXPECT_EQ(dialog.fontPointSize, 8);
     EXPECT_EQ(dialog.fontFace, "MS Sans Serif");
@@ -87,18 +83,12 @@ TEST(ProgramResources, ParameterDialogTemplate)
     }
 }
 
-TEST(ProgramResources, IconAndVersionRecord)
+// The version record, which only Windows shows, is checked in the built
+// executable (tests/windows/check_executable.sh).
+TEST(ProgramResources, Icon)
 {
     const ResourceScript script = ProgramScript();
     EXPECT_EQ(script.icons.at(103), "orvanta.ico");
-    ASSERT_TRUE(script.version);
-    const VersionResource& version = *script.version;
-    EXPECT_EQ(version.language, kGerman);
-    EXPECT_EQ(version.stringBlock, "040704b0");
-    EXPECT_EQ(version.translation, (std::vector<DWORD>{0x407, 1200}));
-    for (const char* field : {"FileDescription", "InternalName", "ProductName"})
-        EXPECT_EQ(version.strings.at(field), "Orvanta") << field;
-    EXPECT_EQ(version.strings.at("OriginalFilename"), "Orvanta.exe");
 }
 
 ResourceScriptResult Parse(const char* text)
@@ -151,7 +141,9 @@ TEST(ResourceScriptReader, RefusesWhatItDoesNotReadAsWindresDoes)
         {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  COMBOBOX 5, 1, 1, 1, 1\nEND", "app.rc, line 3: unsupported control COMBOBOX"},
         {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  EDITTEXT 5, 1, 1, 1, 1, ES_LEFT, 0\nEND",
          "app.rc, line 3: unsupported control ,"},
-        {"1 VERSIONINFO\nFILEDATE 0\nBEGIN\nEND", "app.rc, line 2: unsupported version statement FILEDATE"},
+        {"1 VERSIONINFO\nFILEVERSION 1\n", "app.rc, line 2: expected BEGIN before end of script"},
+        {"1 VERSIONINFO\nBEGIN\n  BLOCK \"x\"\n  BEGIN\nEND", "app.rc, line 5: expected END before end of script"},
+        {"1 VERSIONINFO\nBEGIN\nEND\n2 ICON", "app.rc, line 4: expected a string before end of script"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
