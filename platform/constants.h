@@ -103,7 +103,6 @@ inline const LPCTSTR IDC_ARROW = MAKEINTRESOURCE(32512);
 
 // Open-file dialog flags
 inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
-inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 
 // Languages, as the resource script names them
 inline constexpr int LANG_NEUTRAL = 0x00;

@@ -4,6 +4,8 @@
 
 #include "modal_loop.h"
 
+#include <cassert>
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
@@ -41,15 +43,11 @@ void CDialog::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
-                         LPCTSTR lpszFilter, CWnd* pParentWnd)
-    : CDialog(0, pParentWnd),
-      m_open(bOpenFileDialog),
-      m_defaultExtension(lpszDefExt ? lpszDefExt : ""),
-      m_fileName(lpszFileName ? lpszFileName : ""),
-      m_flags(dwFlags),
-      m_filters(ParseFilter(lpszFilter))
+CFileDialog::CFileDialog([[maybe_unused]] BOOL bOpenFileDialog, [[maybe_unused]] LPCTSTR lpszDefExt,
+                         [[maybe_unused]] LPCTSTR lpszFileName, DWORD dwFlags, LPCTSTR lpszFilter, CWnd* pParentWnd)
+    : CDialog(0, pParentWnd), m_flags(dwFlags), m_filters(ParseFilter(lpszFilter))
 {
+    assert(bOpenFileDialog && !lpszDefExt && !lpszFileName);
 }
 
 std::vector<std::pair<std::string, std::string>> CFileDialog::ParseFilter(LPCTSTR filter)

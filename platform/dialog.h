@@ -43,11 +43,13 @@ private:
     UINT m_templateId;
 };
 
+// The system's dialog for opening a file, called as MFC's is. Orvanta saves
+// no file through it, so it offers no save dialog, default extension or
+// first file name: bOpenFileDialog is TRUE and the two names are null.
 class CFileDialog : public CDialog {
 public:
     // filter: pairs of "description|pattern|", ended by a second "|".
-    CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
-                DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
+    CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags, LPCTSTR lpszFilter,
                 CWnd* pParentWnd = nullptr);
 
     // The full path of the chosen file.
@@ -60,9 +62,6 @@ protected:
     INT_PTR RunModal() override;
 
 private:
-    BOOL m_open;
-    std::string m_defaultExtension;
-    std::string m_fileName;
     DWORD m_flags;
     std::vector<std::pair<std::string, std::string>> m_filters;
     std::string m_pathName;

@@ -243,9 +243,8 @@ void CDialog::EndDialog(int nResult)
 INT_PTR CFileDialog::RunModal()
 {
     QFileDialog dialog(OwnerWidget(m_pParentWnd));
-    dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_flags & OFN_OVERWRITEPROMPT));
     QStringList filters;
     for (const auto& [description, pattern] : m_filters) {
         const QString patterns = ToQString(pattern.c_str()).replace(';', ' ');
@@ -254,10 +253,6 @@ INT_PTR CFileDialog::RunModal()
     }
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    if (!m_defaultExtension.empty())
-        dialog.setDefaultSuffix(ToQString(m_defaultExtension.c_str()));
-    if (!m_fileName.empty())
-        dialog.selectFile(ToQString(m_fileName.c_str()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
     m_pathName = QFile::encodeName(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath()).toStdString();

@@ -119,9 +119,6 @@ INT_PTR CFileDialog::RunModal()
     }
     // Room for the longest path the system takes.
     std::vector<wchar_t> path(32768, L'\0');
-    const std::wstring initial = Widen(m_fileName.c_str());
-    initial.copy(path.data(), path.size() - 1);
-    const std::wstring extension = Widen(m_defaultExtension.c_str());
 
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -130,7 +127,6 @@ INT_PTR CFileDialog::RunModal()
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     // The folder the user browses to must not become the program's own:
     // while it is, it cannot be deleted, nor its drive ejected.
     dialog.Flags = m_flags | OFN_EXPLORER | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
@@ -140,8 +136,7 @@ INT_PTR CFileDialog::RunModal()
     wchar_t documents[MAX_PATH] = L"";
     if (SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)))
         dialog.lpstrInitialDir = documents;
-    const BOOL chosen = m_open ? ::GetOpenFileNameW(&dialog) : ::GetSaveFileNameW(&dialog);
-    if (!chosen)
+    if (!::GetOpenFileNameW(&dialog))
         return IDCANCEL;
     m_pathName = Narrow(path.data());
     return IDOK;
