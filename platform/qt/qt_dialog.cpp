@@ -259,23 +259,6 @@ INT_PTR CFileDialog::RunModal()
     return IDOK;
 }
 
-int CWnd::RunMessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
-{
-    QMessageBox box(GetPeer() ? GetPeer()->widget.data() : OwnerWidget(nullptr));
-    box.setWindowTitle(ToQString(caption));
-    box.setText(ToQString(text));
-    box.setIcon(QMessageBox::NoIcon);
-    if ((type & 0xF) == MB_OKCANCEL) {
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Cancel);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-    }
-    box.exec();
-    return box.clickedButton() == box.button(QMessageBox::Ok) ? IDOK : IDCANCEL;
-}
-
 void AfxCancelModalWindows()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {

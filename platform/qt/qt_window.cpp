@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -385,4 +386,21 @@ BOOL CWnd::CreateTopLevel(CREATESTRUCT& cs, CWnd* parent, UINT menuId)
     peer->style = cs.style;
     AttachPeer(std::move(peer));
     return TRUE;
+}
+
+int CWnd::RunMessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
+{
+    QMessageBox box(GetPeer() ? GetPeer()->widget.data() : OwnerWidget(nullptr));
+    box.setWindowTitle(ToQString(caption));
+    box.setText(ToQString(text));
+    box.setIcon(QMessageBox::NoIcon);
+    if ((type & 0xF) == MB_OKCANCEL) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Ok) ? IDOK : IDCANCEL;
 }
