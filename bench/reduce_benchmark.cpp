@@ -1,11 +1,13 @@
-// Times a reduce of a realistic one-million-line flight-plan file against two
-// peers: grep -F looking for the text the settings ask for, and the floor of
-// any program that does this job, which reads the file once, writes the kept
-// bytes in large blocks into a new file and renames it over the output.
-// Prints the medians, the engine's time as a multiple of the floor's and of
-// grep's, and the time of each slower scanner against the fastest.
+// Times a reduce of a realistic one-million-line flight-plan file against
+// three peers: grep -F and rg -F looking for the text the settings ask for,
+// and the floor of any program that does this job, which reads the file
+// once, writes the kept bytes in large blocks into a new file and renames it
+// over the output. Prints the medians, the engine's time as a multiple of
+// the floor's, grep's and rg's, and, reading without writing, the time of
+// each slower scanner against the fastest, which the engine uses.
 #include "flight_plan_reduction.h"
 #include "line_scan.h"
+#include "reduce_stream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,24 +83,43 @@ void SettleWriteback(benchmark::State& state)
     state.ResumeTiming();
 }
 
-void ReduceWithEngine(benchmark::State& state, const Scenario& scenario, const LineScanner& scanner)
+void ReduceWithEngine(benchmark::State& state, const Scenario& scenario)
 {
     const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type);
     for (auto _ : state) {
         SettleWriteback(state);
-        if (!ReduceFlightPlanFile(g_inputPath, parameters, nullptr, RunMode::Write, &scanner).Succeeded())
+        if (!ReduceFlightPlanFile(g_inputPath, parameters).Succeeded())
             state.SkipWithError("the reduce failed");
     }
 }
 
-void ReduceWithGrep(benchmark::State& state, const Scenario& scenario)
+// The file read and its lines tested with one scanner, the kept ones counted.
+void StreamWithScanner(benchmark::State& state, const Scenario& scenario, const LineScanner& scanner)
 {
-    const std::string command = "grep -F '" + std::string(scenario.grepText) + "' '" + g_inputPath.string() + "' > '"
-                              + (g_workDirectory / "grep.txt").string() + "'";
+    const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, scenario.airport, scenario.type);
+    for (auto _ : state) {
+        FileFailure failure;
+        NativeFile input = OpenInputFile(g_inputPath.string(), failure);
+        std::size_t kept = 0;
+        const StreamCounts counts = ReduceStream(
+            input, parameters, [&kept](std::string_view line) { return kept += line.size(), true; }, MAX_LINE_LENGTH,
+            READ_BUFFER_SIZE, scanner);
+        if (!input.IsOpen() || counts.failure != ReduceFailure::None)
+            state.SkipWithError("the stream failed");
+        benchmark::DoNotOptimize(kept);
+    }
+}
+
+// A peer program, given the fixed text to look for and the input, its output
+// into a file.
+void ReduceWithPeer(benchmark::State& state, const Scenario& scenario, const char* peer)
+{
+    const std::string command = std::string(peer) + " -F '" + scenario.grepText + "' '" + g_inputPath.string() + "' > '"
+                              + (g_workDirectory / "peer.txt").string() + "'";
     for (auto _ : state) {
         SettleWriteback(state);
         if (std::system(command.c_str()) != 0)
-            state.SkipWithError("grep failed");
+            state.SkipWithError("the peer failed");
     }
 }
 
@@ -182,19 +203,22 @@ public:
         ConsoleReporter::Finalize();
         const std::string fastest = LineScanners().front().name;
         for (const Scenario& scenario : kScenarios) {
-            const double engine = m_medians["engine " + fastest + "/" + scenario.name];
-            const double floor = m_medians[std::string("floor/") + scenario.name];
-            const double grep = m_medians[std::string("grep/") + scenario.name];
-            if (engine > 0 && floor > 0 && grep > 0)
-                std::printf("%-10s engine %8.1f ms   floor %8.1f ms   grep -F %8.1f ms   engine/floor %.2f   "
-                            "engine/grep %.2f\n",
-                            scenario.name, engine, floor, grep, engine / floor, engine / grep);
-            // Each slower scanner against the fastest, which the engine uses.
+            const auto median = [&](const std::string& name) { return m_medians[name + "/" + scenario.name]; };
+            const double engine = median("engine");
+            const double floor = median("floor");
+            const double grep = median("grep");
+            const double rg = median("rg");
+            if (engine > 0 && floor > 0 && grep > 0 && rg > 0)
+                std::printf("%-10s engine %8.1f ms   floor %8.1f ms   grep -F %8.1f ms   rg -F %8.1f ms   "
+                            "engine/floor %.2f   engine/grep %.2f   engine/rg %.2f\n",
+                            scenario.name, engine, floor, grep, rg, engine / floor, engine / grep, engine / rg);
+            // Each slower scanner against the fastest, reading without writing.
+            const double stream = median("stream " + fastest);
             for (const LineScanner& scanner : LineScanners().subspan(1)) {
-                const double slower = m_medians["engine " + std::string(scanner.name) + "/" + scenario.name];
-                if (engine > 0 && slower > 0)
-                    std::printf("%-10s engine with the %s scanner %8.1f ms, %.2f times the %s scanner's time\n",
-                                scenario.name, scanner.name, slower, slower / engine, fastest.c_str());
+                const double slower = median("stream " + std::string(scanner.name));
+                if (stream > 0 && slower > 0)
+                    std::printf("%-10s reading with the %s scanner %8.1f ms, %.2f times the %s scanner's time\n",
+                                scenario.name, scanner.name, slower, slower / stream, fastest.c_str());
             }
         }
     }
@@ -246,12 +270,17 @@ int main(int argc, char** argv)
         benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
     };
     for (const Scenario& scenario : kScenarios) {
-        for (const LineScanner& scanner : LineScanners()) {
-            timed(benchmark::RegisterBenchmark(("engine " + std::string(scanner.name) + "/" + scenario.name).c_str(),
-                                               &ReduceWithEngine, scenario, scanner));
+        const std::string suffix = std::string("/") + scenario.name;
+        timed(benchmark::RegisterBenchmark(("engine" + suffix).c_str(), &ReduceWithEngine, scenario));
+        timed(benchmark::RegisterBenchmark(("floor" + suffix).c_str(), &ReadAndWriteOnly, scenario));
+        for (const char* peer : {"grep", "rg"})
+            timed(benchmark::RegisterBenchmark((peer + suffix).c_str(), &ReduceWithPeer, scenario, peer));
+        if (LineScanners().size() > 1) {
+            for (const LineScanner& scanner : LineScanners()) {
+                timed(benchmark::RegisterBenchmark(("stream " + std::string(scanner.name) + suffix).c_str(),
+                                                   &StreamWithScanner, scenario, scanner));
+            }
         }
-        for (const auto& [peer, function] : {std::pair{"floor/", &ReadAndWriteOnly}, std::pair{"grep/", &ReduceWithGrep}})
-            timed(benchmark::RegisterBenchmark((peer + std::string(scenario.name)).c_str(), function, scenario));
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

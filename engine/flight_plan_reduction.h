@@ -103,16 +103,12 @@ inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 4096;
 // A dry run reads and tests the input and checks the output's name as a run
 // does, and writes nothing.
 enum class RunMode { Write, DryRun };
-struct LineScanner;
 // Told after each block of the input how many bytes of it the run has read,
 // and how large it was when opened; it may handle the window's messages, or
 // set the run's interrupt.
 using ReduceProgress = std::function<void(std::uint64_t bytesRead, std::uint64_t inputSize)>;
 // `interrupt`, when given, may be set from a signal handler or another
 // thread: the run then stops soon, and publishes nothing.
-// `scanner`, when given, reads the input instead of the fastest one this
-// build has; every scanner gives the same result, and the benchmark times
-// each.
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
                                   const std::atomic<bool>* interrupt = nullptr, RunMode mode = RunMode::Write,
-                                  const LineScanner* scanner = nullptr, const ReduceProgress& progress = {});
+                                  const ReduceProgress& progress = {});

@@ -96,8 +96,7 @@ FileFailure RefusedEncoding(NativeFile& input)
 }
 
 ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const ReduceParameters& parameters,
-                    const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner,
-                    const ReduceProgress& progress)
+                    const std::atomic<bool>* interrupt, RunMode mode, const ReduceProgress& progress)
 {
     result.outputFileName = MakeOutputFileName(inputPath, parameters);
     const auto fail = [&result](const FileFailure& failure) {
@@ -125,8 +124,7 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Re
     BlockWriter writer(output);
     const StreamCounts counts = ReduceStream(
         interruptible, parameters,
-        [&writer, mode](std::string_view line) { return mode == RunMode::DryRun || writer.Add(line); },
-        MAX_LINE_LENGTH, READ_BUFFER_SIZE, scanner ? *scanner : LineScanners().front());
+        [&writer, mode](std::string_view line) { return mode == RunMode::DryRun || writer.Add(line); });
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
     if (interruptible.Interrupted())
@@ -144,12 +142,11 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Re
 }  // namespace
 
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt, RunMode mode, const LineScanner* scanner,
-                                  const ReduceProgress& progress)
+                                  const std::atomic<bool>* interrupt, RunMode mode, const ReduceProgress& progress)
 {
     ReduceResult result;
     try {
-        return Reduce(result, inputPath, parameters, interrupt, mode, scanner, progress);
+        return Reduce(result, inputPath, parameters, interrupt, mode, progress);
     } catch (const std::bad_alloc&) {
         // A line near the limit, on a machine short of memory: the run's
         // files have been closed and its unfinished result removed on the

@@ -74,7 +74,7 @@ void CParameterDlg::OnOK()
     const ReduceResult result = [&] {
         CWaitCursor wait;
         return ReduceFlightPlanFile(g_inputPath, MakeReduceParameters(percentage, airport, flightType), &m_stop,
-                                    RunMode::Write, nullptr, showProgress);
+                                    RunMode::Write, showProgress);
     }();
     m_running = false;
     g_outputFileName = result.outputFileName;

@@ -331,7 +331,7 @@ TEST_F(ReduceRun, ReportsHowFarItHasReadAndStopsWhenTold)
     const ReduceParameters parameters = MakeReduceParameters("30", "#", "#");
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
-    const ReduceResult whole = ReduceFlightPlanFile(path, parameters, nullptr, RunMode::Write, nullptr,
+    const ReduceResult whole = ReduceFlightPlanFile(path, parameters, nullptr, RunMode::Write,
                                                     [&](std::uint64_t read, std::uint64_t size) { reports.emplace_back(read, size); });
     ASSERT_TRUE(whole.Succeeded());
     ASSERT_GE(reports.size(), 3u);
@@ -348,7 +348,7 @@ TEST_F(ReduceRun, ReportsHowFarItHasReadAndStopsWhenTold)
     const std::string earlier = m_dir.Write("plans_30%_.txt", "earlier result\r\n");
     std::atomic<bool> stop{false};
     const ReduceResult stopped =
-        ReduceFlightPlanFile(path, parameters, &stop, RunMode::Write, nullptr, [&](std::uint64_t, std::uint64_t) { stop = true; });
+        ReduceFlightPlanFile(path, parameters, &stop, RunMode::Write, [&](std::uint64_t, std::uint64_t) { stop = true; });
     EXPECT_EQ(stopped.failure, ReduceFailure::Interrupted);
     EXPECT_EQ(ScratchDirectory::Read(earlier), "earlier result\r\n");
 }
