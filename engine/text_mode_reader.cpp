@@ -3,7 +3,9 @@
 #include "flight_plan_reduction.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +28,16 @@ std::size_t Find(const std::vector<char>& buffer, std::size_t from, std::size_t 
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data()) : std::string_view::npos;
 }
 
+// Where the last `byte` in [from, to) stands, or npos. It looks from the
+// end, where the last line end of a read is, a line or less before it.
+std::size_t FindLast(const std::vector<char>& buffer, std::size_t from, std::size_t to, char byte)
+{
+    const auto first = std::make_reverse_iterator(buffer.begin() + static_cast<std::ptrdiff_t>(to));
+    const auto last = std::make_reverse_iterator(buffer.begin() + static_cast<std::ptrdiff_t>(from));
+    const auto found = std::find(first, last, byte);
+    return found == last ? std::string_view::npos : static_cast<std::size_t>(found.base() - buffer.begin()) - 1;
+}
+
 }  // namespace
 
 TextModeReader::TextModeReader(ByteSource& source, std::size_t maxLineLength, std::size_t bufferSize,
@@ -38,23 +50,35 @@ TextModeReader::TextModeReader(ByteSource& source, std::size_t maxLineLength, st
 
 void TextModeReader::Refill()
 {
-    if (m_begin > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-        m_end -= m_begin;
-        if (m_nul != kNone)
-            m_nul -= m_begin;
-        // A needle found in the line being read stays found.
-        m_needleAt = m_needleAt != kNone && m_needleAt >= m_begin ? m_needleAt - m_begin : kNone;
-        m_searched = m_searched > m_begin ? m_searched - m_begin : 0;
-        m_begin = 0;
-    }
-    // What is left holds no line end.
-    m_indexed = m_end;
-    m_nextEnd = m_endCount = 0;
+    assert(m_begin == m_wholeEnd && m_nextEnd == m_endCount);
+    ShiftToStart();
     if (m_end == m_buffer.size()) {
         m_buffer.resize(std::min(m_buffer.size() * 2, m_maxLineLength + 2));
         m_ends = IndexFor(m_buffer.size());
     }
+    ReadMore();
+    CheckInvariants();
+}
+
+void TextModeReader::ShiftToStart()
+{
+    const std::size_t shift = m_begin;
+    if (shift == 0)
+        return;
+    std::memmove(m_buffer.data(), m_buffer.data() + shift, m_end - shift);
+    m_begin = 0;
+    m_wholeEnd -= shift;
+    m_end -= shift;
+    m_indexed -= shift;
+    if (m_nul != kNone)
+        m_nul -= shift;
+    // A needle found in the line being read stays found.
+    m_needleAt = m_needleAt != kNone && m_needleAt >= shift ? m_needleAt - shift : kNone;
+    m_searched = m_searched > shift ? m_searched - shift : 0;
+}
+
+void TextModeReader::ReadMore()
+{
     const std::ptrdiff_t count = m_source.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
     if (count <= 0) {
         m_failed = count < 0;
@@ -69,11 +93,38 @@ void TextModeReader::Refill()
     }
     if (m_nul == kNone)
         m_nul = Find(m_buffer, fresh, m_end, '\0');
+    if (const std::size_t lf = FindLast(m_buffer, fresh, m_end, '\n'); lf != kNone) {
+        m_wholeEnd = lf + 1;
+        // The bytes before the fresh ones are the start of a line: no line end.
+        m_indexed = fresh;
+    }
+}
+
+void TextModeReader::MoveBegin(std::size_t begin)
+{
+    m_begin = begin;
+    // Past the whole lines only at the input's end, with its last line.
+    m_wholeEnd = std::max(m_wholeEnd, begin);
+    m_indexed = std::max(m_indexed, begin);
+    if (m_nul != kNone && m_nul < begin)
+        m_nul = Find(m_buffer, begin, m_end, '\0');
+}
+
+void TextModeReader::CheckInvariants() const
+{
+    assert(m_begin <= m_wholeEnd && m_wholeEnd <= m_end && m_end <= m_buffer.size());
+    assert(m_wholeEnd == m_begin || m_buffer[m_wholeEnd - 1] == '\n');
+    assert(Find(m_buffer, m_wholeEnd, m_end, '\n') == kNone);
+    assert(m_begin <= m_indexed && m_indexed <= m_wholeEnd);
+    assert(m_nextEnd <= m_endCount);
+    assert(m_nextEnd == m_endCount || (m_ends[m_nextEnd] >= m_begin && m_ends[m_endCount - 1] < m_indexed));
+    assert(m_nul == kNone || (m_nul >= m_begin && m_nul < m_end && m_buffer[m_nul] == '\0'));
+    assert(m_searched <= m_end);
 }
 
 void TextModeReader::IndexMore()
 {
-    const std::size_t to = std::min(m_end, m_indexed + kIndexedAtOnce);
+    const std::size_t to = std::min(m_wholeEnd, m_indexed + kIndexedAtOnce);
     m_endCount = m_scanner.indexLineEnds({m_buffer.data() + m_indexed, to - m_indexed}, m_indexed, m_ends.get());
     m_nextEnd = 0;
     m_indexed = to;
@@ -82,18 +133,11 @@ void TextModeReader::IndexMore()
 std::size_t TextModeReader::NextLineEnd()
 {
     while (m_nextEnd == m_endCount) {
-        if (m_indexed == m_end)
+        if (m_indexed == m_wholeEnd)
             return kNone;
         IndexMore();
     }
     return m_ends[m_nextEnd];
-}
-
-void TextModeReader::MoveBegin(std::size_t begin)
-{
-    m_begin = begin;
-    if (m_nul != kNone && m_nul < begin)
-        m_nul = Find(m_buffer, begin, m_end, '\0');
 }
 
 std::size_t TextModeReader::TextEnd(std::size_t begin, std::size_t lf) const
@@ -109,6 +153,8 @@ bool TextModeReader::UnfinishedLineTooLong() const
 
 std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& beforeLineToRead)
 {
+    // Line ends stand only among the whole lines.
+    const std::size_t indexTo = std::min(stop, m_wholeEnd);
     std::uint64_t count = 0;
     for (;;) {
         std::size_t next = m_begin;
@@ -130,7 +176,7 @@ std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& 
             }
         }
         MoveBegin(next);
-        if (beforeLineToRead || m_nextEnd < m_endCount || m_indexed >= stop)
+        if (beforeLineToRead || m_nextEnd < m_endCount || m_indexed >= indexTo)
             return count;
         IndexMore();
     }
@@ -140,29 +186,45 @@ bool TextModeReader::ReadLine(std::string_view& text)
 {
     for (;;) {
         const std::size_t lf = NextLineEnd();
-        if (lf != kNone || m_sourceDone) {
-            if (lf == kNone && m_begin == m_end)
-                return false;
-            const std::size_t textEnd = lf == kNone ? m_end : TextEnd(m_begin, lf);
-            if (textEnd - m_begin > m_maxLineLength) {
+        if (lf == kNone && !m_sourceDone) {
+            if (UnfinishedLineTooLong()) {
                 m_tooLong = true;
                 return false;
             }
-            text = {m_buffer.data() + m_begin, std::min(textEnd, m_nul) - m_begin};
-            if (lf == kNone) {
-                MoveBegin(m_end);
-            } else {
-                ++m_nextEnd;
-                MoveBegin(lf + 1);
-            }
-            return true;
+            Refill();
+            continue;
         }
-        if (UnfinishedLineTooLong()) {
+        if (lf == kNone && m_begin == m_end)
+            return false;
+        const std::size_t textEnd = lf == kNone ? m_end : TextEnd(m_begin, lf);
+        if (textEnd - m_begin > m_maxLineLength) {
             m_tooLong = true;
             return false;
         }
-        Refill();
+        text = {m_buffer.data() + m_begin, std::min(textEnd, m_nul) - m_begin};
+        if (lf == kNone) {
+            MoveBegin(m_end);
+        } else {
+            ++m_nextEnd;
+            MoveBegin(lf + 1);
+        }
+        CheckInvariants();
+        return true;
     }
+}
+
+std::size_t TextModeReader::FindNeedle()
+{
+    if (m_needleAt == kNone || m_needleAt < m_begin) {
+        const std::size_t from = std::max(m_searched, m_begin);
+        const std::size_t found =
+            m_scanner.findNeedle({m_buffer.data() + m_begin, m_end - m_begin}, m_needle, from - m_begin);
+        m_needleAt = found == std::string_view::npos ? kNone : m_begin + found;
+        // Where the needle may begin but has not come whole, it is searched
+        // for again with what comes.
+        m_searched = m_needleAt != kNone ? m_needleAt + 1 : std::max(from, m_end - std::min(m_end, m_needle.size() - 1));
+    }
+    return m_needleAt != kNone ? m_needleAt : m_end;
 }
 
 std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
@@ -176,20 +238,14 @@ std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
     for (;;) {
         // Looked at again after each refill while its first bytes are coming.
         if (IsCommentLine({m_buffer.data() + m_begin, m_end - m_begin}))
-            return skipped;
-        if (m_needleAt == kNone || m_needleAt < m_begin) {
-            const std::size_t from = std::max(m_searched, m_begin);
-            const std::size_t found = m_scanner.findNeedle({m_buffer.data() + m_begin, m_end - m_begin}, needle, from - m_begin);
-            m_needleAt = found == std::string_view::npos ? kNone : m_begin + found;
-            // Where the needle may begin but has not come whole, it is
-            // searched for again with what comes.
-            m_searched = m_needleAt != kNone ? m_needleAt + 1 : std::max(from, m_end - std::min(m_end, needle.size() - 1));
-        }
+            break;
         bool beforeLineToRead = false;
-        skipped += StepOverLinesEndingBefore(m_needleAt != kNone ? m_needleAt : m_end, beforeLineToRead);
+        skipped += StepOverLinesEndingBefore(FindNeedle(), beforeLineToRead);
         // What is left is the start of one line: more of it may hold the needle.
         if (m_needleAt != kNone || beforeLineToRead || m_sourceDone || UnfinishedLineTooLong())
-            return skipped;
+            break;
         Refill();
     }
+    CheckInvariants();
+    return skipped;
 }

@@ -44,13 +44,27 @@ public:
 private:
     static constexpr std::size_t kNone = std::string_view::npos;
 
-    // Moves what is left to the buffer's start, grows the buffer when that is
-    // all one line, and reads once more. Only called when no line end is left
-    // after m_begin, which the index relies on.
+    // The bytes read so far, as a line buffer keeps them:
+    //   m_begin <= m_wholeEnd <= m_end <= m_buffer.size(),
+    // where [m_begin, m_wholeEnd) is whole lines, each ended by an LF, and
+    // [m_wholeEnd, m_end) the start of a line, with no LF yet.
+    // Refill: called only when no whole line is left; moves the unfinished
+    // line to the buffer's start, grows the buffer when that is all of it,
+    // and reads once more.
     void Refill();
-    // Where the next line end stands, or kNone if there is none in the buffer.
+    // Moves the bytes from m_begin to the buffer's start, and every offset
+    // with them.
+    void ShiftToStart();
+    // Reads into the room after m_end, and applies the text rules to what came.
+    void ReadMore();
+    // Moves the start of the next line to `begin`, within the whole lines or
+    // to m_end.
+    void MoveBegin(std::size_t begin);
+    void CheckInvariants() const;
+
+    // Where the next line end stands, or kNone if no whole line is left.
     std::size_t NextLineEnd();
-    // Indexes the line ends of the next part of the buffer.
+    // Indexes the line ends of the next part of the whole lines.
     void IndexMore();
     // Moves past the whole lines that end before `stop`, and tells how many.
     // It stops early, and says so, before a line that must be read: one that
@@ -61,29 +75,35 @@ private:
     std::size_t TextEnd(std::size_t begin, std::size_t lf) const;
     // Whether the line left unfinished in the buffer is already too long.
     bool UnfinishedLineTooLong() const;
-    // Moves the start of the next line to `begin`.
-    void MoveBegin(std::size_t begin);
+    // Where SkipLinesWithout's needle stands from m_begin on, or m_end when it
+    // has not come (whole) yet.
+    std::size_t FindNeedle();
 
     ByteSource& m_source;
     LineScanner m_scanner;
     std::size_t m_maxLineLength;
     std::vector<char> m_buffer;
-    std::size_t m_begin = 0;     // where the next line starts
+    std::size_t m_begin = 0;     // where the unread bytes start: the next line
+    std::size_t m_wholeEnd = 0;  // where the last whole line ends, after its LF
     std::size_t m_end = 0;       // where the bytes read so far end
-    std::size_t m_nul = kNone;   // the first NUL in [m_begin, m_end), if any
-    // The line ends in [m_begin, m_indexed), as buffer offsets, are
-    // m_ends[m_nextEnd] to m_ends[m_endCount - 1].
+    bool m_sourceDone = false;
+    bool m_failed = false;
+    bool m_tooLong = false;
+
+    // The first NUL in [m_begin, m_end), or kNone: a line's text ends there.
+    std::size_t m_nul = kNone;
+
+    // The line ends in [m_begin, m_indexed), m_indexed <= m_wholeEnd, are
+    // m_ends[m_nextEnd] to m_ends[m_endCount - 1], as buffer offsets.
     std::unique_ptr<std::size_t[]> m_ends;
     std::size_t m_nextEnd = 0;
     std::size_t m_endCount = 0;
     std::size_t m_indexed = 0;
+
     // The needle of SkipLinesWithout stands at m_needleAt, if that is not
     // kNone, and nowhere from m_begin to before m_searched otherwise. Once
     // the reader has passed m_needleAt, it is searched for again.
     std::string m_needle;
     std::size_t m_needleAt = kNone;
     std::size_t m_searched = 0;
-    bool m_sourceDone = false;
-    bool m_failed = false;
-    bool m_tooLong = false;
 };
