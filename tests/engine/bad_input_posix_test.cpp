@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The exit status of a child that could not limit itself.
+constexpr int kNotRestricted = 3;
+
 // Runs the reduce in a child process, after `restrict` has limited it, and
 // tells whether the run reported success.
 bool RunRestricted(void (*restrict)(), const std::string& input, const ReduceParameters& parameters)
@@ -27,6 +30,9 @@ bool RunRestricted(void (*restrict)(), const std::string& input, const ReducePar
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << "the run crashed";
+    // Taken for a failed run, it would pass the cases that expect one.
+    EXPECT_NE(WEXITSTATUS(status), kNotRestricted)
+        << "the run could not give up root (a user namespace that maps root alone?)";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -34,7 +40,7 @@ bool RunRestricted(void (*restrict)(), const std::string& input, const ReducePar
 void DropPrivileges()
 {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-        ::_exit(3);
+        ::_exit(kNotRestricted);
 }
 
 void LimitFileSize()
