@@ -63,9 +63,17 @@ extern "C" ssize_t read(int descriptor, void* buffer, std::size_t size)
     return Counted(next(descriptor, buffer, size));
 }
 
-extern "C" ssize_t pread(int descriptor, void* buffer, std::size_t size, off_t offset)
+extern "C" ssize_t __read_chk(int descriptor, void* buffer, std::size_t size, std::size_t room)
 {
-    static const auto next = Next<ssize_t (*)(int, void*, std::size_t, off_t)>("pread");
+    static const auto next = Next<ssize_t (*)(int, void*, std::size_t, std::size_t)>("__read_chk");
+    HoldOnce();
+    return Counted(next(descriptor, buffer, size, room));
+}
+
+// The engine is built with 64-bit file offsets: a read at an offset calls pread64.
+extern "C" ssize_t pread64(int descriptor, void* buffer, std::size_t size, off64_t offset)
+{
+    static const auto next = Next<ssize_t (*)(int, void*, std::size_t, off64_t)>("pread64");
     HoldOnce();
     return Counted(next(descriptor, buffer, size, offset));
 }

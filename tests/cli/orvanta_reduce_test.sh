@@ -57,9 +57,11 @@ written_as_by_the_program() {
 # The environment that holds the program once it has read 16 MB, until
 # $scratch/held is removed or a signal handler runs: the moment to signal it
 # in the middle of a large input, however loaded the machine.
-held=("LD_PRELOAD=$hold" ORVANTA_HOLD_AFTER=16000000 "ORVANTA_HOLD_FLAG=$scratch/held")
+# LD_PRELOAD takes no spaces: the library is copied where there are none.
+[ -z "$hold" ] || cp "$hold" "$scratch/hold_read.so"
+held=("LD_PRELOAD=$scratch/hold_read.so" ORVANTA_HOLD_AFTER=16000000 "ORVANTA_HOLD_FLAG=$scratch/held")
 # AddressSanitizer would have its own library preloaded first.
-ldd "$program" 2>/dev/null | grep -q libasan && held+=(ASAN_OPTIONS=verify_asan_link_order=0)
+ldd "$program" 2>/dev/null | grep -q libasan && held+=("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 # Waits until the process is held; false when it ended first or after 60 s.
 wait_until_held() {
     local pid=$1 deadline=$((SECONDS + 60))
@@ -283,6 +285,8 @@ else
         setup="chmod 000 plans.txt"
         run "an unreadable file" 1 "" "^orvanta-reduce: plans.txt: cannot be read: Permission denied$" -- plans.txt
         chmod 644 "$scratch/work/plans.txt"
+    else
+        echo "NOTE: 'an unreadable file' was skipped: root reads every file"
     fi
 
     # Interrupted, it stops a shell loop over files at the file it was on: the
@@ -306,7 +310,11 @@ else
         done
         wait_until_held "$reducer" || fail "the run never reached the middle of 1.txt"
         kill "-$signal" -- "-$loop"
+        # Let go, should the signal come before the hold waits for it.
+        rm -f "$scratch/held"
         wait "$loop"
+        # The shell may end before the program has cleaned up.
+        for _ in $(seq 2000); do [ -n "$reducer" ] && [ -e "/proc/$reducer" ] && [ "$(cut -d' ' -f3 "/proc/$reducer/stat" 2>/dev/null)" != Z ] || break; sleep 0.01; done
         [ "$(cat "$scratch/loop" 2>/dev/null | tr '\n' ' ')" = "1.txt " ] || fail "the loop went on to '$(cat "$scratch/loop" | tr '\n' ' ')'"
         only_files 1.txt 2.txt 3.txt
     done
@@ -328,6 +336,8 @@ else
         # Signalled in the middle of b.txt: a.txt's result is written by then.
         wait_until_held "$reducer" || fail "the run never reached the middle of b.txt"
         kill "-${signal%%:*}" "$reducer"
+        # Let go, should the signal come before the hold waits for it.
+        rm -f "$scratch/held"
         wait "$reducer"
         got=$?
         [ "$got" -eq "${signal##*:}" ] || fail "exit status $got, wanted ${signal##*:}"
