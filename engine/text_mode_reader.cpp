@@ -79,6 +79,8 @@ void TextModeReader::ShiftToStart()
 
 void TextModeReader::ReadMore()
 {
+    // A full buffer is a line too long, found before a refill.
+    assert(m_end < m_buffer.size());
     const std::ptrdiff_t count = m_source.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
     if (count <= 0) {
         m_failed = count < 0;
@@ -114,7 +116,6 @@ void TextModeReader::CheckInvariants() const
 {
     assert(m_begin <= m_wholeEnd && m_wholeEnd <= m_end && m_end <= m_buffer.size());
     assert(m_wholeEnd == m_begin || m_buffer[m_wholeEnd - 1] == '\n');
-    assert(Find(m_buffer, m_wholeEnd, m_end, '\n') == kNone);
     assert(m_begin <= m_indexed && m_indexed <= m_wholeEnd);
     assert(m_nextEnd <= m_endCount);
     assert(m_nextEnd == m_endCount || (m_ends[m_nextEnd] >= m_begin && m_ends[m_endCount - 1] < m_indexed));

@@ -83,6 +83,12 @@ TEST(TextModeReader, ALineLongerThanTheMaximumEndsTheInput)
         {"one byte more", "first\r\n" + std::string(65, 'L') + "\r\nlast", {"first"}, true},
         {"one byte more, unended", "first\n" + std::string(65, 'L'), {"first"}, true},
         {"much more", "first\n" + std::string(10'000, 'L') + "\nlast\n", {"first"}, true},
+        // The last line keeps its CR: only CR LF is a line end.
+        {"the maximum and a CR, unended", "first\n" + std::string(64, 'L') + "\r", {"first"}, true},
+        {"the maximum and CR CR LF", "first\n" + std::string(64, 'L') + "\r\r\nlast", {"first"}, true},
+        // What follows Ctrl-Z is no part of the input.
+        {"the maximum, then Ctrl-Z and more", "first\n" + std::string(64, 'L') + "\x1a" + std::string(500, 'x'),
+         {"first", std::string(64, 'L')}, false},
     };
     for (const auto& c : cases) {
         for (const std::size_t bufferSize : {std::size_t{2}, std::size_t{16}, std::size_t{66}, std::size_t{4096}}) {
