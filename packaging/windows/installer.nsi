@@ -242,9 +242,17 @@ Function un.CleanUpAfterwards
     GetTempFileName $R0
     CopyFiles /SILENT "$EXEPATH" "$R0.exe"
     Delete $R0
+    ; The copy waits for this process by its id, which Windows gives to
+    ; another process once this one has ended: this run goes on only once the
+    ; copy holds it (or after a minute, should the copy not start).
+    Push $3
+    System::Call 'kernel32::CreateEventW(p 0, i 1, i 0, w "Orvanta.CleanUpHolds.$0") p .r3'
     ; Started in the temporary folder, the copy holds no folder it removes.
     SetOutPath "$TEMP"
     Exec '"$R0.exe" /WAIT=$0$R1 _?=$TEMP'
+    System::Call 'kernel32::WaitForSingleObject(p r3, i 60000)'
+    System::Call 'kernel32::CloseHandle(p r3)'
+    Pop $3
     done:
 FunctionEnd
 
@@ -260,6 +268,10 @@ Function un.onInit
     ${un.GetOptions} $R0 "/WAIT=" $R2
     IfErrors uninstall
     System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i R2) p .r0'
+    ; Now held, the uninstaller may end (EVENT_MODIFY_STATE).
+    System::Call 'kernel32::OpenEventW(i 0x0002, i 0, w "Orvanta.CleanUpHolds.$R2") p .r1'
+    System::Call 'kernel32::SetEvent(p r1)'
+    System::Call 'kernel32::CloseHandle(p r1)'
     IntPtrCmp $0 0 ended
     System::Call 'kernel32::WaitForSingleObject(p r0, i -1)'
     System::Call 'kernel32::CloseHandle(p r0)'

@@ -45,9 +45,9 @@ for file in "${user_files[@]}"; do
 done
 mkdir "$scratch/documents" && (cd "$documents" && cp --parents "${user_files[@]}" "$scratch/documents/")
 users_files_intact() { (cd "$scratch/documents" && for file in "${user_files[@]}"; do cmp -s "$file" "$documents/$file" || exit 1; done); }
-# Waits, up to 30 s, until nothing matches the pattern; true when nothing does.
+# Waits, up to two minutes, until nothing matches the pattern; true when nothing does.
 none_left() {
-    for _ in $(seq 150); do
+    for _ in $(seq 600); do
         compgen -G "$1" >/dev/null || return 0
         sleep 0.2
     done
@@ -57,7 +57,7 @@ none_left() {
 # the user's, waited for while an uninstaller's batch file may still run.
 left_behind() {
     local left
-    for _ in $(seq 150); do
+    for _ in $(seq 600); do
         left=$(prefix_files | LC_ALL=C comm -13 "$scratch/before" - | grep -v "^\./drive_c/\(FS9 Traffic\|Verkehr\)\(/.*\)\?$\|^\./drive_c/Other Orvanta$")
         [ -z "$left" ] && return 0
         sleep 0.2
