@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-// The lines a text-mode reader delivers, in order, each cut at its first
-// NUL; the bytes after the last LF are a last line when there are any.
-inline std::vector<std::string> ReferenceLines(std::string_view input)
+// The lines of the input after text translation, in order, whole; the bytes
+// after the last LF are a last line when there are any.
+inline std::vector<std::string> ReferenceWholeLines(std::string_view input)
 {
     // Text translation: the first Ctrl-Z ends the input, and CR LF becomes LF.
     const std::string_view raw = input.substr(0, input.find('\x1A'));
@@ -32,11 +32,29 @@ inline std::vector<std::string> ReferenceLines(std::string_view input)
         const std::string line = text.substr(position, lf == std::string::npos ? lf : lf - position);
         if (lf == std::string::npos && line.empty())
             return lines;
-        lines.push_back(line.substr(0, line.find('\0')));
+        lines.push_back(line);
         if (lf == std::string::npos)
             return lines;
         position = lf + 1;
     }
+}
+
+// The lines a text-mode reader delivers, in order, each cut at its first
+// NUL. A line longer than `maxLength` ends the input before it, and sets
+// `tooLong` when given.
+inline std::vector<std::string> ReferenceLines(std::string_view input, std::size_t maxLength = MAX_LINE_LENGTH,
+                                               bool* tooLong = nullptr)
+{
+    std::vector<std::string> lines;
+    for (std::string& line : ReferenceWholeLines(input)) {
+        if (line.size() > maxLength) {
+            if (tooLong)
+                *tooLong = true;
+            break;
+        }
+        lines.push_back(line.substr(0, line.find('\0')));
+    }
+    return lines;
 }
 
 // atoi of the C runtime, with 32-bit wrap-around instead of overflow.
