@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <set>
-#include <string_view>
 
 namespace {
 
@@ -58,9 +57,7 @@ void AfxPumpWaitingMessages()
         }
         // A dialog's keys (Tab, Enter, Esc) go to the dialog manager, as in its own loop.
         HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-        wchar_t className[8] = {};
-        if (root && ::GetClassNameW(root, className, 8) && std::wstring_view(className) == L"#32770"
-            && ::IsDialogMessageW(root, &message))
+        if (root && IsDialogWindow(root) && ::IsDialogMessageW(root, &message))
             continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);

@@ -58,6 +58,10 @@ HINSTANCE AfxGetInstanceHandle();
 // The window that a window without an explicit parent belongs to: the main window.
 HWND OwnerWindow(CWnd* parent);
 
+// Whether the window is of the dialog class, as dialogs, the open-file
+// dialog and message boxes alike are.
+bool IsDialogWindow(HWND window);
+
 // The window procedure of every window class the layer registers: finds the
 // CWnd stored at creation and hands it the message.
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

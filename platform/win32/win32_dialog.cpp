@@ -144,17 +144,21 @@ INT_PTR CFileDialog::RunModal()
 
 namespace {
 
-// Dialogs, the open-file dialog and message boxes alike are of the dialog
-// class, and take the Cancel command.
+// Every dialog takes the Cancel command.
 BOOL CALLBACK CancelIfDialog(HWND window, LPARAM)
 {
-    wchar_t name[8] = {};
-    if (::IsWindowVisible(window) && ::GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770")
+    if (::IsWindowVisible(window) && IsDialogWindow(window))
         ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return TRUE;
 }
 
 }  // namespace
+
+bool IsDialogWindow(HWND window)
+{
+    wchar_t name[8] = {};
+    return ::GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770";
+}
 
 void AfxCancelModalWindows()
 {
