@@ -93,8 +93,9 @@ std::string_view RequiredText(const ReduceParameters& parameters);
 inline constexpr std::string_view COMMENT_MARK = "//";
 bool IsCommentLine(std::string_view line);
 // Which wide encoding a file's first bytes show, if any, by a byte-order mark
-// or by the NULs that stand beside each plain character: text in UTF-16 or
-// UTF-32 cannot be reduced as lines of bytes.
+// or by where their NULs stand, whatever the script of the text: its line
+// ends as wide units, or (UTF-32) NULs in the highest byte of every unit.
+// Text in UTF-16 or UTF-32 cannot be reduced as lines of bytes.
 enum class WideEncoding { None, Utf16, Utf32 };
 WideEncoding DetectWideEncoding(std::string_view firstBytes);
 // How many first bytes DetectWideEncoding wants to see, where the file has

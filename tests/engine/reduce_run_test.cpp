@@ -288,6 +288,44 @@ TEST(WideEncoding, FindsWideTextWhateverItsFirstLine)
     EXPECT_EQ(DetectWideEncoding(Encoded(longText, 4, true).substr(0, WIDE_ENCODING_SAMPLE)), WideEncoding::Utf32);
 }
 
+// A header in any script, as long as it may be, does not hide that a file is
+// wide text: the line ends and the plans' ASCII say so.
+TEST_F(ReduceRun, RefusesWideTextWhateverTheScriptOfItsHeader)
+{
+    const std::u32string plans = U"AC#1,D-ABCD,10%,WEEK,IFR,x,EDDF\r\nAC#2,D-ABCE,20%,24Hr,VFR,x,EDDM\r\n";
+    const struct {
+        const char* script;
+        std::u32string comment;
+    } headers[] = {
+        {"Latin", U"// Flugpl\u00E4ne f\u00FCr M\u00FCnchen, \u00E9t\u00E9 2026"},
+        {"Cyrillic", U"// \u0420\u0430\u0441\u043F\u0438\u0441\u0430\u043D\u0438\u0435\u0440\u0435\u0439\u0441\u043E\u0432"},
+        {"Greek", U"//\u03A0\u03C4\u03AE\u03C3\u03B5\u03B9\u03C2\u03B1\u03B5\u03C1\u03BF\u03B4\u03C1\u03BF\u03BC\u03AF\u03BF\u03C5"},
+        {"CJK", U"//\u822A\u73ED\u8A08\u5283\u8868\u4E00\u4E2D\u65E5\u672C\u8A9E\u306E\u30B3\u30E1\u30F3\u30C8\u4E00\u4E00"},
+        {"Arabic", U"//\u062C\u062F\u0648\u0644\u0627\u0644\u0631\u062D\u0644\u0627\u062A\u0627\u0644\u062C\u0648\u064A\u0629"},
+    };
+    for (const auto& header : headers) {
+        for (const std::size_t lines : {0, 1, 29, 60, 200}) {
+            std::u32string text;
+            for (std::size_t i = 0; i < lines; ++i)
+                text += header.comment + U"\r\n";
+            text += plans;
+            for (const std::size_t width : {2, 4}) {
+                for (const bool bigEndian : {false, true}) {
+                    for (const bool mark : {false, true}) {
+                        SCOPED_TRACE(std::string(header.script) + ", " + std::to_string(lines) + " lines, UTF-"
+                                     + std::to_string(8 * width) + (bigEndian ? " BE" : " LE")
+                                     + (mark ? " with its mark" : ""));
+                        const std::string earlier = m_dir.Write("plans_30%_.txt", "earlier result\r\n");
+                        const ReduceResult result = Run(Encoded((mark ? U"\uFEFF" : U"") + text, width, bigEndian));
+                        EXPECT_EQ(result.failure, width == 2 ? ReduceFailure::InputIsUtf16 : ReduceFailure::InputIsUtf32);
+                        EXPECT_EQ(ScratchDirectory::Read(earlier), "earlier result\r\n");
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(WideEncoding, TellsEightBitTextFromWideText)
 {
     using namespace std::string_literals;
@@ -306,6 +344,10 @@ TEST(WideEncoding, TellsEightBitTextFromWideText)
         {plan + "AC#1,X\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\r\n"s + plan, WideEncoding::None},
         {"A\0B\0\r\n"s + plan + plan + plan, WideEncoding::None},
         {std::string(100, '\0'), WideEncoding::None},
+        // UTF-8 headers in other scripts, a NUL or a Ctrl-Z beside a line end.
+        {"//\xD0\xA0\xD0\xB5\xD0\xB9\r\n\0"s + plan + "A\0\r\n"s + plan + plan + plan + plan + plan, WideEncoding::None},
+        {"//\xE8\x88\xAA\xE7\x8F\xAD\n\0"s + plan + plan + plan + plan + plan + "\0\n"s + plan, WideEncoding::None},
+        {plan + "\x1A\0"s + plan, WideEncoding::None},
         // Too short to tell.
         {"A\0"s, WideEncoding::None},
         {"\0\0\0a\0\0\0"s, WideEncoding::None},
