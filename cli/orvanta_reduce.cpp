@@ -62,6 +62,31 @@ CLI::Validator NotEmpty(const std::string& what)
         "");
 }
 
+// The arguments after the program's name, reversed as CLI11 takes them. An
+// option spelled with "=" and nothing after it ("--airport=", "-a=", as an
+// empty shell variable leaves it) has an empty value, which CLI11 would take
+// from the next argument instead: it is given apart, to be refused as empty.
+std::vector<std::string> ArgumentsToParse(const CLI::App& app, int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--") {
+            arguments.insert(arguments.end(), argv + i, argv + argc);
+            break;
+        }
+        const std::string name(argument.substr(0, argument.size() - 1));
+        const CLI::Option* option = argument.ends_with('=') ? app.get_option_no_throw(name) : nullptr;
+        if (option && !option->get_positional() && option->get_type_size() != 0) {
+            arguments.push_back(name);
+            arguments.emplace_back();
+        } else {
+            arguments.emplace_back(argument);
+        }
+    }
+    return {arguments.rbegin(), arguments.rend()};
+}
+
 // One file named on the command line, and what becomes of it.
 struct Job {
     std::string file;
@@ -180,7 +205,7 @@ int ReduceFiles(int argc, char** argv)
     ReportStream output(ReportStream::Which::Output);
     ReportStream errors(ReportStream::Which::Error);
     try {
-        app.parse(argc, argv);
+        app.parse(ArgumentsToParse(app, argc, argv));
     } catch (const CLI::ParseError& error) {
         std::ostringstream usage;
         std::ostringstream problem;

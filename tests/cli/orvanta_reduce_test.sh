@@ -463,9 +463,15 @@ for usage in "-p 1000:--percentage" "-p=40:--percentage" "-p abc:--percentage" "
 done
 # An empty airport or type, from an empty shell variable say, would write
 # only comment lines under the name of the every-airport result.
-run "an empty airport" 2 "" "'#' keeps every airport" -- -a '' plans.txt
-run "an empty type" 2 "" "'#' keeps every type" -- -t '' plans.txt
-only_files plans.txt
+# Every spelling of an empty value is refused, also where a next argument
+# could be taken for it.
+for option in "-a:'#' keeps every airport" "--airport:'#' keeps every airport" "-t:'#' keeps every type" \
+              "--type:'#' keeps every type" "-p:--percentage" "--percentage:--percentage"; do
+    spelling=${option%%:*} message=${option#*:}
+    run "$spelling ''" 2 "" "$message" -- "$spelling" '' p1 plans.txt
+    run "$spelling=" 2 "" "$message" -- "$spelling=" p1 plans.txt
+    only_files plans.txt
+done
 run "no file" 2 "" "FILE" --
 run "help" 0 "^Usage: orvanta-reduce \[OPTIONS\] FILE" "" -- --help
 grep -q "^  orvanta-reduce -p 50 -a EDDF -t IFR \*.txt$" "$scratch/out" || fail "the help shows no example"
