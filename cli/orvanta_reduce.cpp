@@ -249,6 +249,8 @@ int ReduceFiles(int argc, char** argv)
             output.Write(job.file + " -> " + result.outputFileName + ": " + std::to_string(result.linesRead)
                          + " lines read, " + (dryRun ? "would keep " : "") + std::to_string(result.linesKept)
                          + (dryRun ? "" : " kept") + "\n");
+            for (const std::string& leftover : result.removedLeftovers)
+                output.Write(job.file + ": removed " + leftover + ", left unfinished by an earlier run\n");
         } else {
             errors.Write("orvanta-reduce: " + job.file + ": " + FailureReason(result) + "\n");
             allSucceeded = false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // Why a file operation failed: how the run fails, and the system's error
 // behind it where there is one.
@@ -129,6 +130,13 @@ ResultFile CreateResultFile(const std::string& path, std::error_code& error);
 // it is: ".plans_30%_.txt.unfinished-" and 16 random hexadecimal digits (of a
 // very long name, its first 200 bytes).
 std::string UnfinishedNameFor(const std::string& path);
+// Whether `name`, a name in the folder of `path`, is one UnfinishedNameFor
+// gives for it.
+bool IsUnfinishedNameOf(std::string_view name, const std::string& path);
+// Removes the unfinished results of earlier runs for `path` that no running
+// program holds: those of runs that were killed, or failed to remove them.
+// Returns the names it removed, each with its folder as `path` has it.
+std::vector<std::string> RemoveUnfinishedLeftovers(const std::string& path);
 
 // Makes a write that meets a closed pipe or a file-size limit fail as an
 // error the run reports, instead of ending the program with its work half

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -157,6 +159,10 @@ ResultFile CreateResultFile(const std::string& path, std::error_code& error)
         if (!file.IsOpen())
             error = LastError();
     }
+    // Held for as long as this program may still publish it, so that a later
+    // run tells it from an unfinished result that nothing will publish.
+    if (file.IsOpen())
+        ::flock(Descriptor(file.m_handle), LOCK_EX | LOCK_NB);
     return file;
 }
 
@@ -192,16 +198,22 @@ FileFailure ResultFile::Publish(const FileIdentity& input)
         return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     if (const FileFailure refused = CheckOutputName(m_path, input))
         return fail(refused);
-    // An unnamed file gets a name only for the rename, the very next step,
-    // so that a process killed meanwhile hardly ever leaves it behind; /proc
-    // gives it one without the privilege that AT_EMPTY_PATH asks for.
+    // An unnamed file where no earlier result stands gets the result's name
+    // in one step, which fails if a file has taken the name meanwhile. Else
+    // it gets a name only for the rename, the very next step, so that a
+    // process killed meanwhile hardly ever leaves it behind. /proc names it
+    // without the privilege that AT_EMPTY_PATH asks for.
     if (m_partName.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        const bool named = WithFreePartName(m_path, m_partName, [&](const std::string& name) {
+        const auto link = [&](const std::string& name) {
             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
                 || (errno != EEXIST && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
-        });
-        if (!named)
+        };
+        if (link(m_path)) {
+            ::close(Descriptor(std::exchange(m_handle, kClosed)));
+            return {};
+        }
+        if (!WithFreePartName(m_path, m_partName, link))
             return fail(FileFailure{ReduceFailure::CannotWriteOutput, LastError()});
     }
     if (::rename(m_partName.c_str(), m_path.c_str()) != 0)
@@ -217,6 +229,38 @@ void ResultFile::Discard()
         ::close(Descriptor(std::exchange(m_handle, kClosed)));
     if (!m_partName.empty())
         ::unlink(std::exchange(m_partName, {}).c_str());
+}
+
+std::vector<std::string> RemoveUnfinishedLeftovers(const std::string& path)
+{
+    std::vector<std::string> removed;
+    const std::size_t nameStart = FileNameStart(path);
+    const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = folder < 0 ? nullptr : ::fdopendir(folder);
+    if (!entries) {
+        if (folder >= 0)
+            ::close(folder);
+        return removed;
+    }
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (!IsUnfinishedNameOf(name, path))
+            continue;
+        const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Only a regular file that no program holds, and still the one at
+        // that name once this one holds it.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && IdentityOf(opened) == IdentityOf(named) && ::unlinkat(folder, name.c_str(), 0) == 0)
+            removed.push_back(path.substr(0, nameStart) + name);
+        ::close(fd);
+    }
+    ::closedir(entries);
+    return removed;
 }
 
 void ReportFailedWritesAsErrors()

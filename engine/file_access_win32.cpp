@@ -274,6 +274,30 @@ void ResultFile::Discard()
         ::DeleteFileW(wide.c_str());
 }
 
+std::vector<std::string> RemoveUnfinishedLeftovers(const std::string& path)
+{
+    std::vector<std::string> removed;
+    const std::string folder = path.substr(0, FileNameStart(path));
+    std::wstring pattern;
+    if (!ToSystemPath((folder.empty() ? "." : folder) + "\\*", pattern))
+        return removed;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return removed;
+    do {
+        const std::string name = NarrowFromSystem(found.cFileName);
+        std::wstring wide;
+        // A running program's unfinished result is open without leave to
+        // delete it, and marked for deletion: only the unheld ones go.
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            && IsUnfinishedNameOf(name, path) && ToSystemPath(folder + name, wide) && ::DeleteFileW(wide.c_str()))
+            removed.push_back(folder + name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return removed;
+}
+
 void ReportFailedWritesAsErrors()
 {
     // A failed write is an error already: Windows raises no signal for it.

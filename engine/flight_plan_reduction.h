@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // The settings of one run, built once from the texts the user typed.
 struct ReduceParameters {
@@ -53,6 +54,9 @@ struct ReduceResult {
     std::uint64_t linesRead = 0;  // lines read, whatever their length
     std::uint64_t linesKept = 0;  // of those, the lines written to the output (or that would be, in a dry run)
     std::error_code cause{};      // the system's error behind a failure, where there is one
+    // Unfinished results of earlier runs that no program held, which a run
+    // that published its result removed beside it.
+    std::vector<std::string> removedLeftovers{};
 
     // Whether the result was written whole; anything else has a reason.
     bool Succeeded() const { return failure == ReduceFailure::None; }

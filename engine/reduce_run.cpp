@@ -136,7 +136,12 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Re
     if (counts.failure != ReduceFailure::None)
         return fail({counts.failure});
     input.Close();
-    return mode == RunMode::Write ? fail(output.Publish(input.Identity())) : result;
+    if (mode == RunMode::DryRun)
+        return result;
+    if (const FileFailure published = output.Publish(input.Identity()))
+        return fail(published);
+    result.removedLeftovers = RemoveUnfinishedLeftovers(result.outputFileName);
+    return result;
 }
 
 }  // namespace

@@ -103,6 +103,11 @@ setup="printf '\\377\\376A\\000C\\000#\\0001\\000' >plans.txt"
 run "UTF-16 text" 1 "" "^orvanta-reduce: plans.txt: is UTF-16 text; save it as ANSI or UTF-8 first$" -- plans.txt
 only_files plans.txt
 
+setup="echo cut short >.plans_30%_.txt.unfinished-0123456789abcdef"
+run "an unfinished result left by a killed run" 0 \
+    "^plans.txt: removed \.plans_30%_\.txt\.unfinished-0123456789abcdef, left unfinished by an earlier run$" "" -- plans.txt
+only_files plans.txt plans_30%_.txt
+
 setup="ln plans.txt plans_30%_.txt"
 run "the result would be the input" 1 "" "^orvanta-reduce: plans.txt: the result would be the input itself$" -- plans.txt
 setup="mkdir plans_30%_.txt"

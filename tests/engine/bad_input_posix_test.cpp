@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -244,6 +245,44 @@ TEST(BadInput, AKilledRunLeavesTheEarlierResultAndNothingElse)
     ASSERT_TRUE(caught) << "the run ended before it could be killed";
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(Snapshot(dir.PathOf("")), before);
+}
+
+// An unfinished result that a killed run left is removed by the next run that
+// writes the same result, unless a running program holds it; nothing else
+// that looks like one is touched, and a run that does not publish removes
+// nothing.
+TEST(BadInput, TheNextRunRemovesUnfinishedResultsThatNoProgramHolds)
+{
+    ScratchDirectory dir;
+    const std::string input = dir.Write("plans.txt", kBadInputPlan + "\r\n");
+    const std::string left = dir.Write(".plans_30%_.txt.unfinished-0123456789abcdef", "cut short");
+    const std::string held = dir.Write(".plans_30%_.txt.unfinished-fedcba9876543210", "still being written");
+    const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    const std::string lookalikes[] = {
+        dir.Write(".plans_30%_.txt.unfinished-0123", "too short"),
+        dir.Write(".plans_30%_.txt.unfinished-0123456789ABCDEF", "upper case"),
+        dir.Write(".plans_50%_.txt.unfinished-0123456789abcdef", "another result's"),
+        dir.Write("plans_30%_.txt.unfinished-0123456789abcdef", "not hidden"),
+    };
+    fs::create_directory(dir.PathOf(".plans_30%_.txt.unfinished-00000000000000ff"));
+    fs::create_symlink(input, dir.PathOf(".plans_30%_.txt.unfinished-0000000000000fff"));
+
+    EXPECT_TRUE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#"), nullptr, RunMode::DryRun).Succeeded());
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#"), &stop).Succeeded());
+    EXPECT_TRUE(fs::exists(left));
+
+    const ReduceResult result = ReduceFlightPlanFile(input, MakeReduceParameters("30", "#", "#"));
+    ASSERT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.removedLeftovers, std::vector<std::string>{left});
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(ScratchDirectory::Read(held), "still being written");
+    for (const std::string& lookalike : lookalikes)
+        EXPECT_TRUE(fs::exists(lookalike)) << lookalike;
+    EXPECT_TRUE(fs::is_directory(dir.PathOf(".plans_30%_.txt.unfinished-00000000000000ff")));
+    EXPECT_TRUE(fs::is_symlink(dir.PathOf(".plans_30%_.txt.unfinished-0000000000000fff")));
+    ::close(holder);
 }
 
 }  // namespace
