@@ -5,6 +5,7 @@
 #include "file_access.h"
 #include "flight_plan_reduction.h"
 #include "orvanta_version.h"
+#include "out_of_memory.h"
 #include "report_stream.h"
 #include "utf8.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -267,6 +269,17 @@ int ReduceFiles(int argc, char** argv)
     return allSucceeded && reportError == 0 ? 0 : 1;
 }
 
+// Out of memory before a file is begun: the program ends as a failed run
+// does, not as a crash.
+int ReduceFilesOrEndOutOfMemory(int argc, char** argv)
+{
+    try {
+        return ReduceFiles(argc, argv);
+    } catch (const std::bad_alloc&) {
+        EndOutOfMemory();
+    }
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -285,12 +298,12 @@ int wmain(int argc, wchar_t* argv[])
     std::vector<char*> pointers;
     for (std::string& argument : arguments)
         pointers.push_back(argument.data());
-    return ReduceFiles(argc, pointers.data());
+    return ReduceFilesOrEndOutOfMemory(argc, pointers.data());
 }
 #else
 int main(int argc, char* argv[])
 {
     ReportFailedWritesAsErrors();
-    return ReduceFiles(argc, argv);
+    return ReduceFilesOrEndOutOfMemory(argc, argv);
 }
 #endif

@@ -440,6 +440,21 @@ else
         grep -q "^c.txt -> c_30%_.txt" "$scratch/out" || fail "did not go on: '$(cat "$scratch/out")'"
         [ "$(cat "$scratch/work/b_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
         only_files a.txt a_30%_.txt b.txt b_30%_.txt c.txt c_30%_.txt
+
+        # Shorter of memory, before a file is begun, it says so too and never
+        # aborts; shorter still, the system's loader cannot start it at all.
+        name="out of memory at start"
+        for ((kb = high - 2500; kb < high; kb += 40)); do
+            (cd "$scratch/work" && ulimit -v "$kb" && exec "$program" -n a.txt >"$scratch/out" 2>"$scratch/err")
+            got=$?
+            case $got in
+                0) ;;
+                1) grep -qE "^orvanta-reduce: (a.txt: )?not enough memory" "$scratch/err" \
+                       || fail "says '$(cat "$scratch/err")' (limit $kb KB)" ;;
+                127) ;;
+                *) fail "exit status $got: '$(cat "$scratch/err")' (limit $kb KB)" ;;
+            esac
+        done
     fi
 
     # A file-size limit reached while writing: the write fails, as on a full disk.
