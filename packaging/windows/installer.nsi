@@ -94,7 +94,9 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 the Orvanta developers"
     FunctionEnd
 
     ; $R9: a folder in; out "own" when it is the installation the registry
-    ; names, "empty" when it is missing or empty, else "other".
+    ; names, "empty" when it is missing or empty, else "other": a folder
+    ; with entries, one that cannot be listed, or a file or anything else
+    ; that is no folder.
     Function ${un}FolderKind
         Push $0
         Push $1
@@ -110,9 +112,16 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 the Orvanta developers"
         Goto kind
         look:
         StrCpy $R9 "empty"
+        IfFileExists "$2\*.*" folder
+        IfFileExists "$2" 0 kind
+        StrCpy $R9 "other"
+        Goto kind
+        folder:
         ClearErrors
         FindFirst $0 $1 "$2\*.*"
-        IfErrors kind
+        IfErrors 0 entries
+        StrCpy $R9 "other"
+        Goto kind
         entries:
             StrCmp $1 "" listed
             StrCmp $1 "." next
@@ -180,6 +189,14 @@ Section "Orvanta"
     Call ChooseOwnFolder
     ; The folder may have been changed on the directory page.
     Call RefuseWhileItsProgramsRun
+    ; The new folder is there before anything else changes.
+    CreateDirectory "$INSTDIR"
+    IfFileExists "$INSTDIR\*.*" made
+    IfSilent +2
+    MessageBox MB_OK|MB_ICONEXCLAMATION "The folder $INSTDIR cannot be made; nothing was installed."
+    SetErrorLevel 3
+    Quit
+    made:
     ; One installation per user: the one the registry names elsewhere goes
     ; first, with its own uninstaller, or nothing is installed.
     StrCpy $R9 $INSTDIR
@@ -191,6 +208,8 @@ Section "Orvanta"
     DetailPrint "Removing Orvanta from $R8"
     ExecWait '"$R8\Uninstall.exe" /S _?=$R8' $R7
     StrCmp $R7 0 installed
+    ; An empty folder made above goes again.
+    RMDir "$INSTDIR"
     IfSilent +2
     MessageBox MB_OK|MB_ICONEXCLAMATION "Orvanta in $R8 could not be removed (exit code $R7); nothing was installed."
     SetErrorLevel $R7

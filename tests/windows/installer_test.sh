@@ -190,6 +190,18 @@ check "and removes the first installation, leaving the user's files" \
     'none_left "$documents/FS9 Traffic/Orvanta" && users_files_intact'
 check "the registry names the second" '[ "$(registered InstallLocation)" = "$other_windows" ]'
 
+# A file of the user's where Orvanta's folder would go is no folder of
+# Orvanta's: nothing is installed, and the installation stays as it was.
+mkdir "$documents/Flights" && echo "the user's own Orvanta" >"$documents/Flights/Orvanta"
+echo "the user's plans" >"$documents/Flights/plans.txt"
+windows_command "$setup_windows /S /D=C:\Flights"
+status=$?
+check "installing where a file stands at Orvanta's folder refuses with exit code 3" '[ "$status" -eq 3 ]'
+check "and changes nothing: the user's file, the installation and its entry stay" \
+    '[ "$(cat "$documents/Flights/Orvanta")" = "the user'"'"'s own Orvanta" ] && [ -f "$documents/Other Orvanta/Orvanta.exe" ] \
+     && [ -f "$documents/Other Orvanta/Uninstall.exe" ] && [ "$(registered InstallLocation)" = "$other_windows" ]'
+rm -r "$documents/Flights"
+
 # A file of the user's in the installation's folder stays through an
 # uninstall, and a reinstall at once is whole.
 echo "the user's notes" >"$documents/Other Orvanta/notes.txt"
