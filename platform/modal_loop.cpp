@@ -7,6 +7,8 @@ namespace {
 
 int g_depth = 0;
 bool g_closePending = false;
+UINT g_message = 0;
+WPARAM g_wParam = 0;
 
 }  // namespace
 
@@ -21,7 +23,7 @@ ModalLoop::~ModalLoop()
         return;
     g_closePending = false;
     if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_CLOSE);
+        main->PostMessage(g_message, g_wParam);
 }
 
 bool ModalLoop::AnyRunning()
@@ -34,8 +36,10 @@ bool ModalLoop::ClosePending()
     return g_closePending;
 }
 
-void ModalLoop::CloseMainWindowAfterwards()
+void ModalLoop::EndAllThenPost(UINT message, WPARAM wParam)
 {
     g_closePending = true;
+    g_message = message;
+    g_wParam = wParam;
     AfxCancelModalWindows();
 }

@@ -100,11 +100,21 @@ END_MESSAGE_MAP()
 void CFrameWnd::OnClose()
 {
     // The loop's caller still uses this window when the loop returns.
-    if (ModalLoop::AnyRunning()) {
-        ModalLoop::CloseMainWindowAfterwards();
+    if (InModalState()) {
+        ModalLoop::EndAllThenPost(WM_CLOSE);
         return;
     }
     DestroyWindow();
+}
+
+BOOL CFrameWnd::InModalState() const
+{
+    return ModalLoop::AnyRunning();
+}
+
+void CFrameWnd::EndModalStateThenCommand(UINT id)
+{
+    ModalLoop::EndAllThenPost(WM_COMMAND, id);
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)

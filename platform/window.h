@@ -95,6 +95,14 @@ public:
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
                 DWORD dwExStyle = 0);
 
+    // Whether a modal loop (a dialog, a message box, and what runs inside
+    // them) runs inside one of this window's handlers, which then use the
+    // window until it returns.
+    BOOL InModalState() const;
+    // Ends those modal loops as cancelled, and sends the window the command
+    // once the last of them has returned.
+    void EndModalStateThenCommand(UINT id);
+
 protected:
     // Called for the close box, the system menu's Close and a posted
     // WM_CLOSE: destroys the window, once no modal loop runs inside it.

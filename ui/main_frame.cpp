@@ -30,6 +30,9 @@ void CMainFrame::ShowScreen(ScreenState screen)
 
 void CMainFrame::OnCmdStart()
 {
+    // Posted while a dialog of an earlier command is open, by a tool say.
+    if (InModalState())
+        return;
     g_failureReason.clear();
     ShowScreen(SCREEN_CHOOSE_FILE);
     CFileDialog fileDialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "TextFiles (*.txt)|*.txt||");
@@ -45,11 +48,20 @@ void CMainFrame::OnCmdStart()
 
 void CMainFrame::OnCmdInfo()
 {
+    if (InModalState())
+        return;
     ShowScreen(SCREEN_INFO);
 }
 
 void CMainFrame::OnCmdClose()
 {
+    // A run in the dialog uses this window until it returns: the run stops
+    // first, as at every other close, its earlier result kept, and the
+    // question comes once it has.
+    if (InModalState()) {
+        EndModalStateThenCommand(ID_CMD_CLOSE);
+        return;
+    }
     if (MessageBox("Programm beenden?", "", MB_OKCANCEL) == IDOK)
         DestroyWindow();
 }

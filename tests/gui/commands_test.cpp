@@ -20,8 +20,6 @@
 #include <iterator>
 #include <system_error>
 
-#include <sys/stat.h>
-
 namespace {
 
 const std::string kPlan25 = "AC#1,D-ABCD,25%,WEEK,IFR,0/08:00:00,@0/09:00:00,350,F,123,EDDF";
@@ -37,15 +35,6 @@ T* Control(QWidget* dialog, int id)
             return qobject_cast<T*>(child);
     }
     return nullptr;
-}
-
-// Pastes a full path into the open-file dialog's name field and confirms it
-// with Enter; typed key by key, each "/" would navigate into a folder.
-void ChooseFile(QWidget* modal, const std::string& path)
-{
-    auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
-    name->setText(QString::fromStdString(path));
-    QTest::keyClick(name, Qt::Key_Return);
 }
 
 // Replaces an edit control's text the way a user does: select all, then
@@ -174,30 +163,24 @@ private slots:
         QTest::addColumn<QString>("stop");
         QTest::newRow("Abbrechen") << "Abbrechen";
         QTest::newRow("a close request") << "close";
+        QTest::newRow("the Close command") << "command";
     }
 
-    // A run of many seconds: the dialog shows how far it is, and Abbrechen or
-    // a close request stops it, leaving the earlier result as it was.
+    // A run of many seconds: the dialog shows how far it is, and Abbrechen, a
+    // close request or the Close command (posted, as a tool would, with Start
+    // and Info, which wait for nothing and are dropped) stops it, leaving the
+    // earlier result as it was; the Close command then asks as it always does.
     void longRunShowsProgressAndStops()
     {
         QFETCH(QString, stop);
-        // Sixteen gigabytes in holes, with a line end every two megabytes:
-        // more than the fastest machine reads in half a second.
         const std::string big = m_dir->PathOf("big.txt");
-        constexpr std::uintmax_t kSize = std::uintmax_t{16} << 30;
-        constexpr std::uintmax_t kLine = std::uintmax_t{2} << 20;
-        {
-            std::ofstream file(big, std::ios::binary);
-            for (std::uintmax_t end = kLine - 1; end < kSize; end += kLine) {
-                file.seekp(static_cast<std::streamoff>(end));
-                file.put('\n');
-            }
-        }
-        struct stat info {};
-        if (::stat(big.c_str(), &info) != 0 || static_cast<std::uintmax_t>(info.st_blocks) * 512 > kSize / 4)
+        if (!WriteLongRunInput(big))
             QSKIP("this file system keeps no holes");
         const std::string earlier = m_dir->Write("big_30%_.txt", "earlier result\r\n");
         QString progress;
+        QString question;
+        int screenWhenAsked = -1;
+        std::string earlierWhenAsked;
         WhenModal(ModalOfType<QFileDialog>(), [&](QWidget* modal) {
             WhenModal(TitledModal("Parameter"), [&](QWidget* dialog) {
                 QTimer watcher;
@@ -206,10 +189,20 @@ private slots:
                         return;
                     progress = dialog->windowTitle();
                     watcher.stop();
-                    if (stop == "close")
+                    if (stop == "close") {
                         MainWidget()->close();
-                    else
+                    } else if (stop == "command") {
+                        WhenModal(ModalOfType<QMessageBox>(), [&](QWidget* box) {
+                            question = qobject_cast<QMessageBox*>(box)->text();
+                            screenWhenAsked = g_screen;
+                            earlierWhenAsked = ScratchDirectory::Read(earlier);
+                            qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+                        });
+                        for (const UINT command : {ID_CMD_START, ID_CMD_INFO, ID_CMD_CLOSE})
+                            AfxGetMainWnd()->PostMessage(WM_COMMAND, command);
+                    } else {
                         QTest::mouseClick(Control<QPushButton>(dialog, IDCANCEL), Qt::LeftButton);
+                    }
                 });
                 watcher.start(10);
                 QTest::keyClick(dialog, Qt::Key_Return);
@@ -221,7 +214,13 @@ private slots:
         QCOMPARE(ScratchDirectory::Read(earlier), std::string("earlier result\r\n"));
         // The input, the earlier result and the fixture's plans.txt; nothing else.
         QCOMPARE(std::distance(std::filesystem::directory_iterator(m_dir->PathOf("")), std::filesystem::directory_iterator()), 3);
-        if (stop == "close") {
+        if (stop == "command") {
+            // Asked once the run had stopped and the dialog had ended.
+            QTRY_COMPARE(question, QString("Programm beenden?"));
+            QCOMPARE(screenWhenAsked, static_cast<int>(SCREEN_FAILED));
+            QCOMPARE(earlierWhenAsked, std::string("earlier result\r\n"));
+        }
+        if (stop != "Abbrechen") {
             QTRY_VERIFY(!AfxGetMainWnd());
         } else {
             QCOMPARE(g_screen, static_cast<int>(SCREEN_FAILED));

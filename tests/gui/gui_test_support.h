@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -16,8 +17,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <utility>
+
+#include <sys/stat.h>
 
 inline QMainWindow* MainWidget()
 {
@@ -149,4 +155,31 @@ inline int EndProgram()
     }
     PendingModalHandlers().clear();
     return unanswered;
+}
+
+// Pastes a full path into the open-file dialog's name field and confirms it
+// with Enter; typed key by key, each "/" would navigate into a folder.
+inline void ChooseFile(QWidget* modal, const std::string& path)
+{
+    auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+    name->setText(QString::fromStdString(path));
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+// Writes the input of a run of many seconds: sixteen gigabytes in holes,
+// with a line end every two megabytes, more than the fastest machine reads
+// in half a second. False where the file system keeps no holes.
+inline bool WriteLongRunInput(const std::string& path)
+{
+    constexpr std::uintmax_t kSize = std::uintmax_t{16} << 30;
+    constexpr std::uintmax_t kLine = std::uintmax_t{2} << 20;
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (std::uintmax_t end = kLine - 1; end < kSize; end += kLine) {
+            file.seekp(static_cast<std::streamoff>(end));
+            file.put('\n');
+        }
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && static_cast<std::uintmax_t>(info.st_blocks) * 512 <= kSize / 4;
 }
