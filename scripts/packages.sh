@@ -25,9 +25,10 @@ SOURCE_PACKAGES=()
 [ ! -e "$(dirname "${BASH_SOURCE[0]}")/../.git" ] || SOURCE_PACKAGES=(git)
 # dpkg-dev gives the build Debian's hardening flags; ccache lets a second
 # build of the same source, such as the packages' comparison, reuse the first;
-# ripgrep is, with grep, the benchmark's peer.
+# ripgrep is, with grep, the benchmark's peer; the window sees the X window
+# manager's close requests through libxcb.
 BUILD_PACKAGES=(cmake make g++ pkg-config dpkg-dev ccache libgtest-dev libbenchmark-dev libcli11-dev
-                qt6-base-dev libgl-dev fonts-dejavu-core ripgrep)
+                qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core ripgrep)
 # The 32-bit Linux build of the engine, for files past 4 GiB. A cross
 # compiler, as for arm64: Debian's g++-multilib cannot be installed beside
 # cross compilers.

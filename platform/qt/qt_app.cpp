@@ -162,6 +162,7 @@ void AfxSetUpApplication()
     // Titles are shown exactly as given, as on Windows: without this, Qt's X11
     // platform shows the application's name in place of an empty one.
     QGuiApplication::setApplicationDisplayName(QString(""));
+    WatchBlockedCloseRequests();
 }
 
 int AfxWinMain(int argc, char* argv[])

@@ -70,6 +70,10 @@ QWidget* OwnerWidget(CWnd* parent);
 // when the window has been resized by other means.
 void FitRequestedFrame(QWidget* widget, WindowPeer& peer);
 
+// Lets a close request from the X window manager reach the main window as
+// WM_CLOSE while a modal dialog blocks it, which Qt alone would drop.
+void WatchBlockedCloseRequests();
+
 // Makes the running QApplication behave as the program's window system:
 // windows stay until the program closes them, and titles show as given.
 void AfxSetUpApplication();

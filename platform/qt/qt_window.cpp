@@ -1,5 +1,7 @@
 #include "qt_backend.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +14,12 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -70,6 +77,48 @@ protected:
         if (CWnd* owner = OwnerOf(this))
             owner->SendMessage(WM_CLOSE);
     }
+};
+
+// Qt drops a close request from the window manager for a window that a
+// modal dialog blocks, before any event reaches the window. On X11 the
+// request is seen here first, so that closing the main window while a
+// dialog runs inside it stops the dialog (and a run in it) as every other
+// close does, and then closes the window.
+class BlockedCloseRequests : public QAbstractNativeEventFilter {
+public:
+    explicit BlockedCloseRequests(xcb_connection_t* connection)
+        : m_protocols(Atom(connection, "WM_PROTOCOLS")), m_deleteWindow(Atom(connection, "WM_DELETE_WINDOW"))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t"
+            || (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+        if (request->format != 32 || request->type != m_protocols || request->data.data32[0] != m_deleteWindow)
+            return false;
+        CWnd* main = AfxGetMainWnd();
+        const QWidget* frame = main && main->GetPeer() ? main->GetPeer()->widget.data() : nullptr;
+        // An unblocked window gets its close event from Qt.
+        if (frame && frame->internalWinId() == request->window && QApplication::activeModalWidget())
+            main->PostMessage(WM_CLOSE);
+        return false;
+    }
+
+private:
+    static xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    xcb_atom_t m_protocols;
+    xcb_atom_t m_deleteWindow;
 };
 
 void AddMenuItems(QWidget* menu, QWidget* frame, const std::vector<MenuItemResource>& items)
@@ -133,6 +182,17 @@ LRESULT ListBoxMessage(QListWidget* list, DWORD style, UINT message, WPARAM wPar
 }
 
 }  // namespace
+
+void WatchBlockedCloseRequests()
+{
+    static std::unique_ptr<BlockedCloseRequests> filter;
+    // Other platforms (offscreen, Wayland) may answer for X11 without a connection.
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!filter && QGuiApplication::platformName() == "xcb" && x11 && x11->connection()) {
+        filter = std::make_unique<BlockedCloseRequests>(x11->connection());
+        qApp->installNativeEventFilter(filter.get());
+    }
+}
 
 CWnd* OwnerOf(const QWidget* widget)
 {

@@ -144,10 +144,11 @@ INT_PTR CFileDialog::RunModal()
 
 namespace {
 
-// Every dialog takes the Cancel command.
+// Every dialog takes the Cancel command, also one that Windows hides while
+// its owner is minimised.
 BOOL CALLBACK CancelIfDialog(HWND window, LPARAM)
 {
-    if (::IsWindowVisible(window) && IsDialogWindow(window))
+    if (IsDialogWindow(window))
         ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return TRUE;
 }
