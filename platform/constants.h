@@ -90,6 +90,7 @@ inline constexpr UINT CS_VREDRAW = 0x0001;
 inline constexpr UINT CS_HREDRAW = 0x0002;
 
 // Text drawing
+inline constexpr UINT DT_WORDBREAK = 0x00000010;
 inline constexpr UINT DT_SINGLELINE = 0x00000020;
 inline constexpr UINT DT_NOPREFIX = 0x00000800;
 inline constexpr UINT DT_PATH_ELLIPSIS = 0x00004000;

@@ -3,10 +3,11 @@
 
 #include "constants.h"
 #include "font_size.h"
-#include "path_ellipsis.h"
+#include "text_layout.h"
 
 #include <string>
 #include <utility>
+#include <vector>
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName)
 {
@@ -28,10 +29,18 @@ CFont* CDC::SelectObject(CFont* font)
 
 int CDC::DrawText(LPCTSTR text, const RECT& rect, UINT format)
 {
-    std::string shown(text);
-    if (format & DT_PATH_ELLIPSIS) {
-        shown = ShortenPathToWidth(shown, rect.right - rect.left,
-                                   [this](std::string_view part) { return TextWidth(std::string(part).c_str()); });
+    const int width = rect.right - rect.left;
+    const auto widthOf = [this](std::string_view part) { return TextWidth(std::string(part).c_str()); };
+    std::vector<std::string> lines{text};
+    if (format & DT_WORDBREAK)
+        lines = format & DT_PATH_ELLIPSIS ? LayOutPath(text, width, widthOf) : WrapToWidth(text, width, widthOf);
+    else if (format & DT_PATH_ELLIPSIS)
+        lines.front() = ShortenPathToWidth(text, width, widthOf);
+    const int lineHeight = TextHeight();
+    int y = rect.top;
+    for (const std::string& line : lines) {
+        TextOut(rect.left, y, line.c_str());
+        y += lineHeight;
     }
-    return TextOut(rect.left, rect.top, shown.c_str()) ? rect.bottom - rect.top : 0;
+    return y - rect.top;
 }

@@ -52,9 +52,13 @@ public:
     // Paints the text with its cell's top-left corner at (x, y), on an opaque
     // box of the background colour.
     BOOL TextOut(int x, int y, LPCTSTR text);
-    // Paints the text from the rectangle's top-left corner on one line, as
-    // TextOut does. With DT_PATH_ELLIPSIS a path too wide for the rectangle
-    // loses folders in the middle, so that its file name stays readable.
+    // Paints the text from the rectangle's top-left corner, as TextOut does,
+    // and returns the height it took. On one line, unless DT_WORDBREAK breaks
+    // it into lines as wide as the rectangle (text_layout.h). With
+    // DT_PATH_ELLIPSIS a path too wide for the rectangle loses folders in
+    // the middle, so that its file name stays readable; with DT_WORDBREAK
+    // too, the folders stand on the first line and the name, whole, on the
+    // lines after it.
     int DrawText(LPCTSTR text, const RECT& rect, UINT format);
     // Selects the font for later text and returns the one selected before;
     // at first that is the context's own default font. A CFont without a
@@ -63,8 +67,10 @@ public:
 
 protected:
     CDC();
-    // How wide the text is painted in the selected font, in pixels.
+    // How wide the text is painted in the selected font, and how far apart
+    // its lines are, in pixels.
     int TextWidth(LPCTSTR text) const;
+    int TextHeight() const;
     const FontObject* SelectedFont() const { return m_selected ? m_selected->GetObject() : nullptr; }
 
     std::unique_ptr<DeviceContext, DeviceContextDeleter> m_context;

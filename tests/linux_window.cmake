@@ -4,7 +4,7 @@ add_executable(platform_tests
     platform/font_size_test.cpp
     platform/handler_guard_test.cpp
     platform/message_map_test.cpp
-    platform/path_ellipsis_test.cpp
+    platform/text_layout_test.cpp
     platform/placement_test.cpp
     platform/resource_script_test.cpp
 )

@@ -11,7 +11,8 @@ constexpr COLORREF kParameterBlue = RGB(0, 0, 255);
 constexpr COLORREF kInformationAmber = RGB(181, 118, 0);
 
 constexpr const char* kCreditLine = "Orvanta team, 12/2026";
-// What the result's path leaves free at the client area's right edge.
+// What the result's path and the failure's reason leave free at the client
+// area's right edge.
 constexpr int kResultMargin = 10;
 
 enum class Origin { TopLeft, Centre };
@@ -122,9 +123,12 @@ void CMainFrame::OnPaint()
             if (line.filling == Filling::Fixed) {
                 dc.TextOut(x, y, line.text);
             } else {
-                // A deep folder must not push the file's name past the window's edge.
+                // Nothing of a long name or reason may run past the window's
+                // edge: it goes on on the next lines, and a deep folder gives
+                // way in the middle so that the file's name stays whole.
                 dc.DrawText(TextOf(line).c_str(), CRect(x, y, m_cxClient - kResultMargin, m_cyClient),
-                            DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+                            DT_WORDBREAK | DT_NOPREFIX
+                                | (line.filling == Filling::ResultName ? DT_PATH_ELLIPSIS : 0));
             }
         }
         dc.SelectObject(defaultFont);

@@ -73,6 +73,13 @@ int CDC::TextWidth(LPCTSTR text) const
     return metrics.horizontalAdvance(ToQString(text));
 }
 
+int CDC::TextHeight() const
+{
+    const FontObject* font = SelectedFont();
+    const QPainter* painter = m_context->painter;
+    return QFontMetrics(font ? font->font : QFont(), painter ? painter->device() : nullptr).height();
+}
+
 // The painter takes the selected font when text is drawn.
 void CDC::UseFont(const FontObject&) {}
 

@@ -77,6 +77,12 @@ int CDC::TextWidth(LPCTSTR text) const
     return size.cx;
 }
 
+int CDC::TextHeight() const
+{
+    TEXTMETRICW metrics{};
+    return m_context->dc && ::GetTextMetricsW(m_context->dc, &metrics) ? metrics.tmHeight : 0;
+}
+
 void CDC::UseFont(const FontObject& font)
 {
     if (m_context->dc)

@@ -118,17 +118,41 @@ private slots:
         }
     }
 
-    void shortensALongResultPathInTheMiddle()
+    // At 800x600 nothing of the result's path or the failure's reason runs
+    // past the window's edge: a deep folder gives way in the middle, a long
+    // name or reason goes on on the lines below.
+    void longTextsWrapInsteadOfRunningPastTheEdge_data()
     {
-        g_outputFileName = "C:\\Program Files (x86)\\Microsoft Games\\Flight Simulator 9\\Addon Scenery\\World"
-                           "\\scenery\\Flightplans_Lufthansa_30%_EDDF_IFR.txt";
-        QVERIFY(ShowScreenAndWait(SCREEN_DONE, kGrey));
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short name") << int{SCREEN_DONE} << "C:\\Traffic\\plans_30%_.txt" << false;
+        QTest::newRow("deep folder") << int{SCREEN_DONE}
+                                     << "C:\\Program Files (x86)\\Microsoft Games\\Flight Simulator 9\\Addon Scenery"
+                                        "\\World\\scenery\\Flightplans_Lufthansa_30%_EDDF_IFR.txt"
+                                     << true;
+        QTest::newRow("long name") << int{SCREEN_DONE}
+                                   << "/home/pilot/Flightplans_Lufthansa_Summer2026_complete_weekly_30%_.txt" << true;
+        QTest::newRow("very long name") << int{SCREEN_DONE} << "/home/pilot/" + QString(115, 'F') + "_30%_.txt" << true;
+        QTest::newRow("short reason") << int{SCREEN_FAILED} << "plans.txt: is a folder" << false;
+        QTest::newRow("long reason") << int{SCREEN_FAILED}
+                                     << "Flightplans_Lufthansa_Summer2026_complete_weekly.txt: is UTF-16 text; save it "
+                                        "as ANSI or UTF-8 first"
+                                     << true;
+    }
+
+    void longTextsWrapInsteadOfRunningPastTheEdge()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        (screen == SCREEN_DONE ? g_outputFileName : g_failureReason) = text.toStdString();
+        QVERIFY(ShowScreenAndWait(screen, kGrey));
         const QImage image = ShownClientImage();
-        const QPoint origin = Resolve({true, -260, -20}, image.size());
-        // Unshortened, the line would run on past the edge; shortened, it
-        // ends just before it.
-        QVERIFY2(!HasInk(image, QRect(image.width() - 8, origin.y(), 8, 20)), "the path runs up to the window's edge");
-        QVERIFY2(HasInk(image, QRect(image.width() - 160, origin.y(), 150, 20)), "the path stops far before the edge");
+        const QPoint origin = Resolve({true, screen == SCREEN_DONE ? -260 : -180, -20}, image.size());
+        QVERIFY2(HasInk(image, QRect(origin, QSize(60, 20))), "the first line is missing");
+        QVERIFY2(!HasInk(image, QRect(image.width() - 8, origin.y(), 8, 200)), "a line runs up to the window's edge");
+        QCOMPARE(HasInk(image, QRect(origin.x(), origin.y() + 24, 200, 20)), wraps);
     }
 
     void resetsAnUnknownScreenToWelcome()
