@@ -21,6 +21,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +69,7 @@ public:
         ShortensALongPathInTheMiddle();
         CloseAsksFirst();
         ClosesCleanlyWhileADialogIsOpen();
+        StopsARunAtEveryClose();
         std::printf("robot: %d checks failed\n", g_failures);
         return g_failures;
     }
@@ -282,14 +284,12 @@ private:
               "1000 and eddfx are read as 100 and EDDF");
     }
 
-    // A run of many seconds keeps both windows answering, shows in the
-    // dialog's title how far it is, and Abbrechen stops it, leaving the
-    // earlier result as it was.
-    void AnswersDuringALongRunAndStops()
+    // The input of a run of many seconds, and an earlier result of it:
+    // sixteen gigabytes in holes (on the Linux folder Wine runs in), with a
+    // line end every two megabytes, more than the fastest machine reads in
+    // half a second.
+    std::pair<std::string, std::string> WriteLongRunInput()
     {
-        // Sixteen gigabytes in holes (on the Linux folder Wine runs in), with
-        // a line end every two megabytes: more than the fastest machine
-        // reads in half a second.
         const std::string big = m_folder + "\\big.txt";
         HANDLE file = ::CreateFileW(Widen(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         for (LONGLONG end = (2 << 20) - 1; file != INVALID_HANDLE_VALUE && end < (LONGLONG{16} << 30); end += 2 << 20) {
@@ -302,7 +302,29 @@ private:
         ::CloseHandle(file);
         const std::string earlier = m_folder + "\\big_30%_.txt";
         std::ofstream(std::filesystem::path(Widen(earlier)), std::ios::binary) << "earlier result\r\n";
+        return {big, earlier};
+    }
 
+    // Starts a run of many seconds; the dialog once it shows how far it is.
+    HWND StartLongRun(const std::string& input)
+    {
+        HWND dialog = OpenParameterDialog(input);
+        if (!dialog)
+            return nullptr;
+        ::PostMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        const bool progressed = WaitFor([&] {
+            const std::string title = TextOf(dialog);
+            return title.size() > 8 && title.compare(title.size() - 8, 8, " MB read") == 0;
+        });
+        return progressed ? dialog : nullptr;
+    }
+
+    // A run of many seconds keeps both windows answering, shows in the
+    // dialog's title how far it is, and Abbrechen stops it, leaving the
+    // earlier result as it was.
+    void AnswersDuringALongRunAndStops()
+    {
+        const auto [big, earlier] = WriteLongRunInput();
         HWND dialog = OpenParameterDialog(big);
         Check(dialog != nullptr, "the dialog \"Parameter\" opens for a file of 16 GB");
         if (!dialog)
@@ -456,6 +478,43 @@ private:
             Check(dialog && DialogCloses(dialog), std::string("a close request ends ") + (parameters ? "the dialog \"Parameter\"" : "the open-file dialog"));
             ExpectExitCodeZero("then the program ends with exit code 0");
             Check(!FileExists(m_folder + "\\flightplans_30%_.txt"), "and nothing is written");
+        }
+    }
+
+    // The Close command during a run (posted, as a tool would, after Start
+    // and Info, which are dropped), and a close request while Windows hides
+    // the dialog as it does when its owner is minimised: each stops the run,
+    // the earlier result stays, and the program ends; the Close command
+    // asks first, once the run has stopped.
+    void StopsARunAtEveryClose()
+    {
+        for (const bool command : {true, false}) {
+            m_main = nullptr;
+            if (!Start())
+                return;
+            const auto [big, earlier] = WriteLongRunInput();
+            HWND dialog = StartLongRun(big);
+            const std::string what = command ? "the Close command during a run" : "a close request while the dialog is hidden";
+            Check(dialog != nullptr, what + ": the run shows how far it is");
+            if (!dialog)
+                return;
+            if (command) {
+                for (const WPARAM id : {40001, 40002, 40003})
+                    ::PostMessageW(m_main, WM_COMMAND, id, 0);
+                Check(DialogCloses(dialog), what + " ends the dialog");
+                HWND box = WaitForDialog(m_process.dwProcessId, [](const std::string& title) { return title.empty(); });
+                Check(box && ReadFile(earlier) == "earlier result\r\n" && ShowsFailure(m_main),
+                      what + " stops the run, then asks");
+                ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            } else {
+                ::ShowOwnedPopups(m_main, FALSE);
+                Check(!::IsWindowVisible(dialog), "the dialog is hidden");
+                ::PostMessageW(m_main, WM_CLOSE, 0, 0);
+            }
+            ExpectExitCodeZero((what + ": the program ends with exit code 0").c_str());
+            Check(ReadFile(earlier) == "earlier result\r\n", what + ": the earlier result stays as it was");
+            ::DeleteFileW(Widen(big).c_str());
+            ::DeleteFileW(Widen(earlier).c_str());
         }
     }
 
