@@ -16,6 +16,9 @@ orvanta_add_test(orvanta_reduce_test LABEL cli
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/orvanta_reduce_test.sh $<TARGET_FILE:orvanta-reduce>
                          $<TARGET_FILE:reduce_file> ${PROJECT_SOURCE_DIR}/examples/flightplans.txt ${PROJECT_VERSION}
                          $<TARGET_FILE:hold_read>)
+orvanta_add_test(orvanta_reduce_memory_test LABEL cli
+                 COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cli/out_of_memory_test.sh $<TARGET_FILE:orvanta-reduce>
+                         ${PROJECT_SOURCE_DIR}/examples/flightplans.txt)
 # The examples of the README and the user's guide, as printed there.
 orvanta_add_test(documented_commands LABEL cli
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/docs/documented_commands_test.sh $<TARGET_FILE:orvanta-reduce>

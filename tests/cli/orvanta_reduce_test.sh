@@ -396,67 +396,6 @@ else
     [ "$(cat "$scratch/work/b_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
     only_files a.txt a_30%_.txt b.txt b_30%_.txt
 
-    # Out of memory on one file: that file fails with its reason, its
-    # earlier result stays, nothing is left behind, and the others go on.
-    # The limit is found by running a small file first, as the program's own
-    # needs differ between builds; AddressSanitizer reserves far more than
-    # any limit that would show this.
-    name="out of memory on one file"
-    # The processor the program is for, from its ELF header.
-    case $(od -An -tx1 -j18 -N1 "$program" | tr -d ' ') in
-        3e) processor=x86_64 ;;
-        b7) processor=aarch64 ;;
-        *) processor=other ;;
-    esac
-    if ldd "$program" 2>/dev/null | grep -q libasan; then
-        echo "NOTE: '$name' was skipped: AddressSanitizer cannot run under a memory limit"
-    elif [ "$processor" != "$(uname -m)" ]; then
-        echo "NOTE: '$name' was skipped: this $processor program runs under an emulator here, whose own memory the limit would count"
-    else
-        rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt" && cp "$example" "$scratch/work/c.txt"
-        line="$(grep -m1 '#' "$example" | tr -d '\r'),$(head -c 4000000 /dev/zero | tr '\0' x)"
-        printf '%s\r\n%s\r\n' "$line" "$line" >"$scratch/work/b.txt"
-        echo "earlier result" >"$scratch/work/b_30%_.txt"
-        # Halved down to 500 KB between 4 MB and 4 GB; an emulator needs far
-        # more than the program.
-        low=4000 high=4000000 limit=
-        if (cd "$scratch/work" && ulimit -v "$high" && exec "$program" -n a.txt) >/dev/null 2>&1; then
-            while [ $((high - low)) -gt 500 ]; do
-                middle=$(((low + high) / 2))
-                if (cd "$scratch/work" && ulimit -v "$middle" && exec "$program" -n a.txt) >/dev/null 2>&1; then
-                    high=$middle
-                else
-                    low=$middle
-                fi
-            done
-            limit=$((high + 1500))
-        fi
-        [ -n "$limit" ] || fail "found no memory limit under which a small file is reduced"
-        (cd "$scratch/work" && ulimit -v "${limit:-60000}" && exec "$program" a.txt b.txt c.txt >"$scratch/out" 2>"$scratch/err")
-        got=$?
-        [ "$got" -eq 1 ] || fail "exit status $got, wanted 1 (limit $limit KB)"
-        grep -q "^orvanta-reduce: b.txt: not enough memory; an earlier result was left as it was$" "$scratch/err" \
-            || fail "says '$(cat "$scratch/err")' (limit $limit KB)"
-        grep -q "^c.txt -> c_30%_.txt" "$scratch/out" || fail "did not go on: '$(cat "$scratch/out")'"
-        [ "$(cat "$scratch/work/b_30%_.txt")" = "earlier result" ] || fail "the earlier result changed"
-        only_files a.txt a_30%_.txt b.txt b_30%_.txt c.txt c_30%_.txt
-
-        # Shorter of memory, before a file is begun, it says so too and never
-        # aborts; shorter still, the system's loader cannot start it at all.
-        name="out of memory at start"
-        for ((kb = high - 2500; kb < high; kb += 40)); do
-            (cd "$scratch/work" && ulimit -v "$kb" && exec "$program" -n a.txt >"$scratch/out" 2>"$scratch/err")
-            got=$?
-            case $got in
-                0) ;;
-                1) grep -qE "^orvanta-reduce: (a.txt: )?not enough memory" "$scratch/err" \
-                       || fail "says '$(cat "$scratch/err")' (limit $kb KB)" ;;
-                127) ;;
-                *) fail "exit status $got: '$(cat "$scratch/err")' (limit $kb KB)" ;;
-            esac
-        done
-    fi
-
     # A file-size limit reached while writing: the write fails, as on a full disk.
     name="a file-size limit"
     rm -rf "$scratch/work" && mkdir "$scratch/work"
