@@ -31,11 +31,12 @@ BUILD_PACKAGES=(cmake make g++ pkg-config dpkg-dev ccache libgtest-dev libbenchm
                 qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core ripgrep)
 # The 32-bit Linux build of the engine, for files past 4 GiB. A cross
 # compiler, as for arm64: Debian's g++-multilib cannot be installed beside
-# cross compilers.
-LINUX32_PACKAGES=(g++-i686-linux-gnu)
+# cross compilers. Where the machine runs no such programs, its tests run
+# them under Debian's qemu-user, started explicitly (scripts/emulate).
+LINUX32_PACKAGES=(g++-i686-linux-gnu qemu-user)
 # The 64-bit ARM Linux build of the engine and orvanta-reduce; GoogleTest is
 # built for it from its sources.
-ARM64_PACKAGES=(g++-aarch64-linux-gnu googletest libcli11-dev)
+ARM64_PACKAGES=(g++-aarch64-linux-gnu googletest libcli11-dev qemu-user)
 # Installing and packing for Debian, and checking what that gives.
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils lintian appstream)
 FUZZ_PACKAGES=(clang libclang-rt-dev)

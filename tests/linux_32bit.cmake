@@ -3,5 +3,5 @@
 # fly, the file code in a sparse file. The 64-bit build runs the rest.
 add_executable(large_file_test engine/large_file_test.cpp)
 target_link_libraries(large_file_test PRIVATE orvanta_engine)
-orvanta_add_test(large_file COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-32bit $<TARGET_FILE:large_file_test> .
+orvanta_add_test(large_file COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-foreign $<TARGET_FILE:large_file_test> .
                  LABEL large PASS "^ok: " FAIL "FAIL")

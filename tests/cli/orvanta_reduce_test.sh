@@ -5,7 +5,7 @@
 #   orvanta_reduce_test.sh ORVANTA_REDUCE REFERENCE_REDUCE EXAMPLE_FILE VERSION [HOLD_LIBRARY]
 # HOLD_LIBRARY (hold_read.cpp) lets the POSIX build's signal tests run.
 # With RUNNER set (Wine, say), the program runs under it; its line ends may
-# then be CR LF.
+# then be CR LF. With EMULATOR set, the programs run through it.
 set -u
 program=$(realpath "$1") reference=$(realpath "$2") example=$(realpath "$3") version=$4 hold=${5:+$(realpath "$5")}
 if [ -n "${RUNNER:-}" ]; then
@@ -32,7 +32,7 @@ run() {
     name=$1 status=$2 out_pattern=$3 err_pattern=$4
     shift 5
     rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/plans.txt"
-    (cd "$scratch/work" && eval "${setup:-}" && ${RUNNER:-} "$program" "$@" >"$scratch/out.raw" 2>"$scratch/err.raw")
+    (cd "$scratch/work" && eval "${setup:-}" && ${RUNNER:-${EMULATOR:-}} "$program" "$@" >"$scratch/out.raw" 2>"$scratch/err.raw")
     local got=$?
     text_of_report <"$scratch/out.raw" >"$scratch/out"
     text_of_report <"$scratch/err.raw" >"$scratch/err"
@@ -49,7 +49,7 @@ written_as_by_the_program() {
     local output=$1 percentage=$2 airport=$3 type=$4
     mkdir -p "$scratch/reference" && cp "$example" "$scratch/reference/plans.txt"
     local expected
-    expected=$("$reference" "$scratch/reference/plans.txt" "$percentage" "$airport" "$type")
+    expected=$(${EMULATOR:-} "$reference" "$scratch/reference/plans.txt" "$percentage" "$airport" "$type")
     cmp -s "$scratch/work/$output" "$expected" || fail "$output differs from the window program's result"
     rm -rf "$scratch/reference"
 }
@@ -147,7 +147,7 @@ report_lost() {
     name=$1
     local want_err=$2 descriptor=$3
     rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt" && cp "$example" "$scratch/work/b.txt"
-    (cd "$scratch/work" && ${RUNNER:-} "$program" a.txt b.txt >&"$descriptor" 2>"$scratch/err.raw")
+    (cd "$scratch/work" && ${RUNNER:-${EMULATOR:-}} "$program" a.txt b.txt >&"$descriptor" 2>"$scratch/err.raw")
     local got=$?
     tr -d '\r' <"$scratch/err.raw" >"$scratch/err"
     [ "$got" -eq 1 ] || fail "exit status $got, wanted 1"
@@ -223,7 +223,7 @@ if [ -n "${RUNNER:-}" ]; then
         "$RUNNER" --settle
         earlier_result_kept && break
         mkdir -p "$scratch/reference" && ln -sf "$scratch/work/big.txt" "$scratch/reference/big.txt"
-        whole=$("$reference" "$scratch/reference/big.txt" 30 "#" "#")
+        whole=$(${EMULATOR:-} "$reference" "$scratch/reference/big.txt" 30 "#" "#")
         cmp -s "$scratch/work/big_30%_.txt" "$whole" || break
         rm -rf "$scratch/reference"
         cat "$scratch/work/big.txt" "$scratch/work/big.txt" >"$scratch/big.txt" && mv "$scratch/big.txt" "$scratch/work/big.txt"
@@ -270,7 +270,7 @@ else
     echo earlier >"$scratch/work/other_30%_.txt"
     if unshare --user --map-root-user --mount true 2>/dev/null; then
         unshare --user --map-root-user --mount bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" &&
-            "$2" -n plans.txt other.txt' _ "$scratch/work" "$program" >"$scratch/out" 2>"$scratch/err"
+            ${EMULATOR:-} "$2" -n plans.txt other.txt' _ "$scratch/work" "$program" >"$scratch/out" 2>"$scratch/err"
         got=$?
         [ "$got" -eq 1 ] || fail "exit status $got, wanted 1"
         [ "$(grep -c ': cannot write the result: Read-only file system$' "$scratch/err")" -eq 2 ] || fail "says '$(cat "$scratch/err")'"
@@ -304,7 +304,7 @@ else
         for f in 1 2 3; do ln -s "$scratch/big.txt" "$scratch/work/$f.txt"; done
         rm -f "$scratch/loop" "$scratch/held"
         setsid env --default-signal=INT "${held[@]}" bash -c 'cd "$1" && for f in 1.txt 2.txt 3.txt; do
-                echo "$f" >>"$2"; "$3" "$f" >/dev/null 2>&1; done' _ "$scratch/work" "$scratch/loop" "$program" &
+                echo "$f" >>"$2"; ${EMULATOR:-} "$3" "$f" >/dev/null 2>&1; done' _ "$scratch/work" "$scratch/loop" "$program" &
         loop=$!
         reducer=
         for _ in $(seq 2000); do
@@ -336,7 +336,7 @@ else
         rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/a.txt"
         ln -s "$big" "$scratch/work/b.txt" && echo "earlier result" >"$scratch/work/b_30%_.txt"
         rm -f "$scratch/held"
-        (cd "$scratch/work" && exec env "${held[@]}" "$program" a.txt b.txt >"$scratch/out" 2>"$scratch/err") &
+        (cd "$scratch/work" && exec env "${held[@]}" ${EMULATOR:-} "$program" a.txt b.txt >"$scratch/out" 2>"$scratch/err") &
         reducer=$!
         # Signalled in the middle of b.txt: a.txt's result is written by then.
         wait_until_held "$reducer" || fail "the run never reached the middle of b.txt"
@@ -359,7 +359,7 @@ else
         name="SIG$signal ignored from the start"
         rm -rf "$scratch/work" && mkdir "$scratch/work" && ln -s "$big" "$scratch/work/b.txt"
         rm -f "$scratch/held"
-        (cd "$scratch/work" && trap '' "$signal" && exec env "${held[@]}" "$program" b.txt >"$scratch/out" 2>"$scratch/err") &
+        (cd "$scratch/work" && trap '' "$signal" && exec env "${held[@]}" ${EMULATOR:-} "$program" b.txt >"$scratch/out" 2>"$scratch/err") &
         reducer=$!
         wait_until_held "$reducer" || fail "the run never reached the middle of b.txt"
         kill "-$signal" "$reducer"
@@ -380,7 +380,7 @@ else
     exec {pipe_end}<>"$scratch/pipe"
     # Filled until it takes no more, whatever its size.
     dd if=/dev/zero of="/dev/fd/$pipe_end" bs=4096 count=1024 oflag=nonblock 2>/dev/null
-    (cd "$scratch/work" && exec "$program" a.txt b.txt >&"$pipe_end" 2>"$scratch/err") &
+    (cd "$scratch/work" && exec ${EMULATOR:-} "$program" a.txt b.txt >&"$pipe_end" 2>"$scratch/err") &
     reducer=$!
     until [ -e "$scratch/work/a_30%_.txt" ] || ! [ -e "/proc/$reducer" ]; do sleep 0.01; done
     kill -TERM "$reducer"
@@ -400,7 +400,7 @@ else
     name="a file-size limit"
     rm -rf "$scratch/work" && mkdir "$scratch/work"
     ln -s "$big" "$scratch/work/b.txt" && echo "earlier result" >"$scratch/work/b_30%_.txt"
-    (cd "$scratch/work" && ulimit -f 1000 && exec "$program" b.txt >"$scratch/out" 2>"$scratch/err")
+    (cd "$scratch/work" && ulimit -f 1000 && exec ${EMULATOR:-} "$program" b.txt >"$scratch/out" 2>"$scratch/err")
     got=$?
     [ "$got" -eq 1 ] || fail "exit status $got, wanted 1"
     grep -q "^orvanta-reduce: b.txt: cannot write the result: File too large$" "$scratch/err" || fail "says '$(cat "$scratch/err")'"

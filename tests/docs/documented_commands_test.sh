@@ -15,7 +15,7 @@ run_example() {
     local file=$1 command=$2 shown=$3
     rm -rf "$scratch/work" && mkdir "$scratch/work" && cp "$example" "$scratch/work/plans.txt"
     local printed
-    printed=$(cd "$scratch/work" && eval "\"$program\" ${command#orvanta-reduce }" 2>&1)
+    printed=$(cd "$scratch/work" && eval "${EMULATOR:-} \"$program\" ${command#orvanta-reduce }" 2>&1)
     check "$(basename "$file"): \$ $command prints what the text shows" '[ "$printed" = "$shown" ]'
     [ "$printed" = "$shown" ] || printf 'printed:\n%s\nshown:\n%s\n' "$printed" "$shown"
 }
