@@ -411,6 +411,18 @@ private:
                   && !FileExists(m_folder + "\\missing_30%_.txt"),
               "a typed missing file shows the failure screen and writes nothing");
         Check(WaitFor(reasonShows), "and says why under it");
+
+        // A reason too long for the window goes on on the next line.
+        dialog = OpenParameterDialog(m_folder + "\\Flightplans_Lufthansa_Summer2026_complete_weekly.txt");
+        if (dialog)
+            ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        Check(dialog && DialogCloses(dialog) && WaitFor([&] {
+                  const Picture shown(m_main);
+                  const int y = shown.Height() / 2 - 20;
+                  return ShowsFailure(m_main) && shown.HasInk(shown.Width() / 2 - 180, y + 24, 60, 20)
+                      && !shown.HasInk(shown.Width() - 8, y, 8, 100);
+              }),
+              "a long reason wraps onto the next line instead of running past the edge");
     }
 
     // A folder deep enough that the result's path cannot fit the window.
