@@ -101,8 +101,7 @@ void StreamWithScanner(benchmark::State& state, const Scenario& scenario, const 
         FileFailure failure;
         NativeFile input = OpenInputFile(g_inputPath.string(), failure);
         std::size_t kept = 0;
-        const StreamCounts counts = ReduceStream(
-            input, parameters, [&kept](std::string_view line) { return kept += line.size(), true; }, MAX_LINE_LENGTH,
+        const StreamCounts counts = ReduceStream(input, SettingsLineRule(parameters), DroppedLines::Left, [&kept](std::string_view line) { return kept += line.size(), true; }, MAX_LINE_LENGTH,
             READ_BUFFER_SIZE, scanner);
         if (!input.IsOpen() || counts.failure != ReduceFailure::None)
             state.SkipWithError("the stream failed");

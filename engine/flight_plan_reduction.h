@@ -53,6 +53,7 @@ struct ReduceResult {
     ReduceFailure failure = ReduceFailure::None;
     std::uint64_t linesRead = 0;  // lines read, whatever their length
     std::uint64_t linesKept = 0;  // of those, the lines written to the output (or that would be, in a dry run)
+    std::uint64_t linesCommentedOut = 0;  // dropped lines written as comment lines, where a run does so
     std::error_code cause{};      // the system's error behind a failure, where there is one
     // Unfinished results of earlier runs that no program held, which a run
     // that published its result removed beside it.
@@ -83,6 +84,15 @@ inline constexpr std::size_t AIRPORT_MAX_LENGTH = 4;
 ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::string_view airportRaw,
                                       std::string_view flightTypeRaw);
 std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters);
+// The name of a result of settings beyond the window's: the input's path
+// without its last four characters (its ".txt"), "_", the percentage, "%_",
+// the parts joined by "_", and "_.txt". A name of the window's settings ends
+// in "_.txt" only with at most AIRPORT_MAX_LENGTH characters after "%_";
+// given parts of five characters or more, the two never meet.
+std::string SettingsFileName(std::string_view inputPath, std::string_view percentageText,
+                             const std::vector<std::string>& parts);
+// The part of such a name that says dropped lines were commented out.
+inline constexpr std::string_view COMMENTED_OUT_NAME_PART = "commented";
 std::int32_t FlightPlanPercentage(std::string_view line);
 // A line is kept when it is a comment line (its text begins with "//"), or a
 // flight plan shown at the maximum or below that holds the airport and the
@@ -105,15 +115,21 @@ WideEncoding DetectWideEncoding(std::string_view firstBytes);
 // How many first bytes DetectWideEncoding wants to see, where the file has
 // them: enough for the first flight plans after a long comment.
 inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 4096;
+// What a run does with the lines its rule does not keep: leaves them out, or
+// writes them as comment lines (COMMENT_MARK before the line), so that the
+// result holds every line and a dropped one comes back by removing the mark.
+enum class DroppedLines { Left, CommentedOut };
 // A dry run reads and tests the input and checks the output's name as a run
-// does, and writes nothing.
+// does (where it has one), and writes nothing.
 enum class RunMode { Write, DryRun };
 // Told after each block of the input how many bytes of it the run has read,
 // and how large it was when opened; it may handle the window's messages, or
 // set the run's interrupt.
 using ReduceProgress = std::function<void(std::uint64_t bytesRead, std::uint64_t inputSize)>;
 // `interrupt`, when given, may be set from a signal handler or another
-// thread: the run then stops soon, and publishes nothing.
+// thread: the run then stops soon, and publishes nothing. Commented out, the
+// dropped lines' result is named apart: the settings and
+// COMMENTED_OUT_NAME_PART in a SettingsFileName.
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
                                   const std::atomic<bool>* interrupt = nullptr, RunMode mode = RunMode::Write,
-                                  const ReduceProgress& progress = {});
+                                  const ReduceProgress& progress = {}, DroppedLines dropped = DroppedLines::Left);

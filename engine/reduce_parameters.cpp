@@ -43,6 +43,16 @@ ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::strin
     };
 }
 
+std::string SettingsFileName(std::string_view inputPath, std::string_view percentageText,
+                             const std::vector<std::string>& parts)
+{
+    std::string name(WithoutLastCharacters(inputPath, 4));
+    name.append("_").append(percentageText).append("%_");
+    for (const std::string& part : parts)
+        name.append(part).append("_");
+    return name + ".txt";
+}
+
 std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters)
 {
     std::string name(WithoutLastCharacters(inputPath, 4));

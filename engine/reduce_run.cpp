@@ -1,10 +1,12 @@
+#include "reduce_run.h"
+
 #include "file_access.h"
-#include "flight_plan_reduction.h"
 #include "reduce_stream.h"
 
 #include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,17 +97,14 @@ FileFailure RefusedEncoding(NativeFile& input)
     return {};
 }
 
-ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const ReduceParameters& parameters,
+ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const LineRule& rule, DroppedLines dropped,
                     const std::atomic<bool>* interrupt, RunMode mode, const ReduceProgress& progress)
 {
-    result.outputFileName = MakeOutputFileName(inputPath, parameters);
     const auto fail = [&result](const FileFailure& failure) {
         result.failure = failure.failure;
         result.cause = failure.cause;
         return result;
     };
-    if (!NameTextsAreSafe(parameters))
-        return fail({ReduceFailure::NameNotAllowed});
     FileFailure failure;
     NativeFile input = OpenInputFile(inputPath, failure);
     if (!input.IsOpen())
@@ -113,8 +112,10 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Re
     if (const FileFailure refused = RefusedEncoding(input))
         return fail(refused);
     // What would be refused at the end is refused before the input is read.
-    if (const FileFailure refused = CheckOutputName(result.outputFileName, input.Identity()))
-        return fail(refused);
+    if (!result.outputFileName.empty() || mode == RunMode::Write) {
+        if (const FileFailure refused = CheckOutputName(result.outputFileName, input.Identity()))
+            return fail(refused);
+    }
     std::error_code error;
     ResultFile output = mode == RunMode::Write ? CreateResultFile(result.outputFileName, error) : ResultFile();
     if (mode == RunMode::Write && !output.IsOpen())
@@ -122,11 +123,12 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Re
 
     InterruptibleInput interruptible(input, interrupt, progress);
     BlockWriter writer(output);
-    const StreamCounts counts = ReduceStream(
-        interruptible, parameters,
-        [&writer, mode](std::string_view line) { return mode == RunMode::DryRun || writer.Add(line); });
+    const StreamCounts counts = ReduceStream(interruptible, rule, dropped, [&writer, mode](std::string_view line) {
+        return mode == RunMode::DryRun || writer.Add(line);
+    });
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
+    result.linesCommentedOut = counts.linesCommentedOut;
     if (interruptible.Interrupted())
         return fail({ReduceFailure::Interrupted});
     if (counts.failure == ReduceFailure::CannotReadInput)
@@ -144,19 +146,51 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Re
     return result;
 }
 
-}  // namespace
-
-ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
-                                  const std::atomic<bool>* interrupt, RunMode mode, const ReduceProgress& progress)
+// A line near the limit, on a machine short of memory: the run's files have
+// been closed and its unfinished result removed on the way here, and the
+// caller may go on with other files.
+template <typename Run>
+ReduceResult FailingOutOfMemory(ReduceResult& result, Run run)
 {
-    ReduceResult result;
     try {
-        return Reduce(result, inputPath, parameters, interrupt, mode, progress);
+        return run();
     } catch (const std::bad_alloc&) {
-        // A line near the limit, on a machine short of memory: the run's
-        // files have been closed and its unfinished result removed on the
-        // way here, and the caller may go on with other files.
         result.failure = ReduceFailure::OutOfMemory;
         return result;
     }
+}
+
+}  // namespace
+
+ReduceResult ReduceFile(const std::string& inputPath, const std::string& outputFileName, const LineRule& rule,
+                        DroppedLines dropped, const std::atomic<bool>* interrupt, RunMode mode,
+                        const ReduceProgress& progress)
+{
+    ReduceResult result;
+    result.outputFileName = outputFileName;
+    return FailingOutOfMemory(result, [&] { return Reduce(result, inputPath, rule, dropped, interrupt, mode, progress); });
+}
+
+ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
+                                  const std::atomic<bool>* interrupt, RunMode mode, const ReduceProgress& progress,
+                                  DroppedLines dropped)
+{
+    ReduceResult result;
+    return FailingOutOfMemory(result, [&] {
+        result.outputFileName = MakeOutputFileName(inputPath, parameters);
+        if (dropped == DroppedLines::CommentedOut) {
+            std::vector<std::string> parts;
+            for (const std::string& text : {parameters.airport, parameters.flightType}) {
+                if (text != WILDCARD)
+                    parts.push_back(text);
+            }
+            parts.emplace_back(COMMENTED_OUT_NAME_PART);
+            result.outputFileName = SettingsFileName(inputPath, parameters.percentageText, parts);
+        }
+        if (!NameTextsAreSafe(parameters)) {
+            result.failure = ReduceFailure::NameNotAllowed;
+            return result;
+        }
+        return Reduce(result, inputPath, SettingsLineRule(parameters), dropped, interrupt, mode, progress);
+    });
 }

@@ -1,5 +1,7 @@
 #include "reduce_stream.h"
 
+#include <string>
+
 namespace {
 
 // Notepad's "UTF-8 with BOM" puts it before the first line's text; the
@@ -8,23 +10,29 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-StreamCounts ReduceStream(ByteSource& input, const ReduceParameters& parameters,
+StreamCounts ReduceStream(ByteSource& input, const LineRule& rule, DroppedLines dropped,
                           const std::function<bool(std::string_view)>& keep, std::size_t maxLineLength,
                           std::size_t bufferSize, const LineScanner& scanner)
 {
     StreamCounts counts;
     TextModeReader reader(input, maxLineLength, bufferSize, scanner);
-    const std::string_view required = RequiredText(parameters);
+    // Lines stepped over are dropped untested, so none can be commented out.
+    const std::string_view required = dropped == DroppedLines::Left ? rule.RequiredText() : std::string_view();
+    std::string commented;
     std::string_view line;
     for (bool first = true; reader.ReadLine(line); first = false) {
         ++counts.linesRead;
-        const std::string_view tested = first && line.starts_with(kUtf8Mark) ? line.substr(kUtf8Mark.size()) : line;
-        if (KeepFlightPlanLine(tested, parameters)) {
-            if (!keep(line)) {
+        const std::string_view mark = first && line.starts_with(kUtf8Mark) ? kUtf8Mark : std::string_view();
+        const std::string_view tested = line.substr(mark.size());
+        const bool kept = rule.Keeps(tested, counts.linesRead);
+        if (kept || dropped == DroppedLines::CommentedOut) {
+            if (!kept)
+                commented.assign(mark).append(COMMENT_MARK).append(tested);
+            if (!keep(kept ? line : std::string_view(commented))) {
                 counts.failure = ReduceFailure::CannotWriteOutput;
                 return counts;
             }
-            ++counts.linesKept;
+            ++(kept ? counts.linesKept : counts.linesCommentedOut);
         }
         // Lines that cannot be kept are stepped over without being cut out
         // and tested; that is most lines of a selective run.

@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MemorySource again(input, step);
     std::string output;
-    const StreamCounts counts = ReduceStream(
-        again, parameters,
+    const StreamCounts counts = ReduceStream(again, SettingsLineRule(parameters), DroppedLines::Left,
         [&output](std::string_view line) {
             output.append(line).append("\r\n");
             return true;

@@ -112,7 +112,7 @@ bool EngineCountsAndKeepsPast4GiB()
     std::uint64_t mismatches = 0;
     bool longSeen = false;
     const StreamCounts counts =
-        ReduceStream(input, MakeReduceParameters("30", "EDDF", "IFR"), [&](std::string_view line) {
+        ReduceStream(input, SettingsLineRule(MakeReduceParameters("30", "EDDF", "IFR")), DroppedLines::Left, [&](std::string_view line) {
             if (line == "//FSXDAYS=TRUE")
                 return true;
             if (line == kLongLine) {

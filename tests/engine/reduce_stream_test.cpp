@@ -37,8 +37,7 @@ Outcome Reduce(std::string_view input, const ReduceParameters& parameters, std::
 {
     MemorySource source(input, step);
     Outcome outcome;
-    const StreamCounts counts = ReduceStream(
-        source, parameters,
+    const StreamCounts counts = ReduceStream(source, SettingsLineRule(parameters), DroppedLines::Left,
         [&outcome](std::string_view line) {
             outcome.output.append(line).append("\r\n");
             return true;
@@ -229,7 +228,7 @@ TEST(ReduceStream, StopsAtTheFirstLineThatCannotBeWritten)
     const std::string input = kPlan + "\r\n" + kPlan + "\r\n" + kPlan + "\r\n";
     MemorySource source(input);
     int offered = 0;
-    const StreamCounts counts = ReduceStream(source, MakeReduceParameters("30", "EDDF", "#"),
+    const StreamCounts counts = ReduceStream(source, SettingsLineRule(MakeReduceParameters("30", "EDDF", "#")), DroppedLines::Left,
                                              [&offered](std::string_view) { return ++offered < 2; });
     EXPECT_EQ(counts.failure, ReduceFailure::CannotWriteOutput);
     EXPECT_EQ(offered, 2);
@@ -260,8 +259,7 @@ TEST(ReduceStream, StopsAtALineLongerThanTheMaximumWhetherOrNotItIsSteppedOver)
                     SCOPED_TRACE(testing::Message() << c.name << ", airport \"" << parameters.airport << "\", buffer "
                                                     << bufferSize << ", " << scanner.name << " scanner");
                     MemorySource source(input, 3);
-                    const StreamCounts counts = ReduceStream(
-                        source, parameters, [](std::string_view) { return true; }, 4, bufferSize, scanner);
+                    const StreamCounts counts = ReduceStream(source, SettingsLineRule(parameters), DroppedLines::Left, [](std::string_view) { return true; }, 4, bufferSize, scanner);
                     EXPECT_EQ(counts.failure, c.tooLong ? ReduceFailure::LineTooLong : ReduceFailure::None);
                     EXPECT_EQ(counts.linesRead, c.tooLong ? 1u : 3u);
                 }
