@@ -6,6 +6,8 @@
 #include "flight_plan_reduction.h"
 #include "orvanta_version.h"
 #include "out_of_memory.h"
+#include "plan_line_rule.h"
+#include "reduce_run.h"
 #include "report_stream.h"
 #include "utf8.h"
 
@@ -62,6 +64,66 @@ CLI::Validator NotEmpty(const std::string& what)
             return value.empty() ? "is empty; '" + std::string(WILDCARD) + "' keeps every " + what : std::string();
         },
         "");
+}
+
+// A list of airports for --at: ICAO codes and prefixes, comma-separated.
+CLI::Validator AirportList()
+{
+    return CLI::Validator(
+        [](std::string& value) {
+            if (value.empty())
+                return std::string("is empty; give the airports to keep, as EDDF,EDDM or ED*");
+            for (std::size_t start = 0;;) {
+                const std::size_t comma = value.find(',', start);
+                AirportPattern pattern;
+                if (std::string why = ReadAirportPattern(value.substr(start, comma - start), pattern); !why.empty())
+                    return why;
+                if (comma == std::string::npos)
+                    return std::string();
+                start = comma + 1;
+            }
+        },
+        "");
+}
+
+// AIRPORT=PERCENT for --thin.
+std::string ReadThinRule(std::string_view text, ThinRule& rule)
+{
+    const std::size_t equals = text.find('=');
+    const std::string_view percentage = equals == std::string_view::npos ? "" : text.substr(equals + 1);
+    if (equals == std::string_view::npos || percentage.empty() || percentage.size() > PERCENTAGE_MAX_LENGTH
+        || percentage.find_first_not_of("0123456789") != std::string_view::npos)
+        return "is not AIRPORT=PERCENT, as EDDF=30: \"" + std::string(text) + '"';
+    rule.percentage = std::stoi(std::string(percentage));
+    return ReadAirportPattern(text.substr(0, equals), rule.airport);
+}
+
+CLI::Validator ThinRuleText()
+{
+    return CLI::Validator(
+        [](std::string& value) {
+            ThinRule rule;
+            return ReadThinRule(value, rule);
+        },
+        "");
+}
+
+// A long option spelled with one dash ("-at") would be read as short options
+// with a value ("-a t"): refused, with the spelling meant.
+std::string OneDashLongOption(const CLI::App& app, int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--")
+            break;
+        if (argument.size() < 3 || argument[0] != '-' || argument[1] == '-')
+            continue;
+        const std::string name(argument.substr(1, argument.find('=') - 1));
+        if (const CLI::Option* option = app.get_option_no_throw("--" + name); option && !option->get_positional())
+            return std::string(argument) + " reads as " + std::string(argument.substr(0, 2)) + ' '
+                 + std::string(argument.substr(2)) + "; did you mean --" + std::string(argument.substr(1)) + "?";
+    }
+    return {};
 }
 
 // The arguments after the program's name, reversed as CLI11 takes them. An
@@ -164,19 +226,55 @@ void PlanJobs(std::vector<Job>& jobs)
     }
 }
 
+// What the plan options ask for: reading lines as flight plans.
+struct PlanOptions {
+    std::string at;
+    std::vector<std::string> thin;
+    bool check = false;
+
+    bool Given() const { return !at.empty() || !thin.empty() || check; }
+};
+
+PlanSelection MakePlanSelection(std::string_view percentage, std::string_view type, const PlanOptions& options)
+{
+    PlanSelection selection;
+    selection.maxPercentage = std::stoi(std::string(percentage));
+    selection.flightType = MakeReduceParameters(percentage, WILDCARD, type).flightType;
+    for (std::size_t start = 0; !options.at.empty();) {
+        const std::size_t comma = options.at.find(',', start);
+        ReadAirportPattern(options.at.substr(start, comma - start), selection.at.emplace_back());
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    for (const std::string& text : options.thin)
+        ReadThinRule(text, selection.thin.emplace_back());
+    return selection;
+}
+
 int ReduceFiles(int argc, char** argv)
 {
     CLI::App app{"Reduces TTools flight-plan files. Of each FILE it keeps the flight plans shown at PERCENT or less "
                  "that name AIRPORT and are of TYPE, and writes them to a new file next to it, named after the "
                  "settings; an earlier file of that name is replaced only by a whole result. '#' keeps every "
-                 "airport or both types.",
+                 "airport or both types.\n\n"
+                 "With --at, --thin or --check it reads each line as a flight plan: -t tests its type field, -p its "
+                 "percentage field (default 100), --at and --thin the airports of its legs; comment lines, blank "
+                 "lines and lines that are no plan stay where they are, and each line that is no plan is reported.",
                  "orvanta-reduce"};
-    app.footer("Example:\n"
-               "  orvanta-reduce -p 50 -a EDDF -t IFR *.txt\n"
+    app.footer("Examples:\n"
+               "  orvanta-reduce -p 50 -a EDDF -t IFR *.txt    the window's rule: lines naming EDDF\n"
+               "  orvanta-reduce --thin EDDF=30 plans.txt      EDDF's plans up to 30 %, every other plan\n"
+               "  orvanta-reduce --at 'ED*,LOWW' plans.txt     the plans of German airports and Vienna\n"
+               "  orvanta-reduce --check *.txt                 what the traffic compiler would stumble on\n"
                "\n"
-               "Exit status: 0 when every file was reduced, 1 when any failed or the report could not be\n"
-               "written, 2 when the command line is wrong. Interrupted, it writes nothing of the file it\n"
-               "was on and dies of the signal: 130 for Ctrl+C, 143 for SIGTERM (0xC000013A on Windows).\n"
+               "Exit status:\n"
+               "  0  every file was read, and written where asked (lines that are no plan may be reported);\n"
+               "     with --check, nothing was found\n"
+               "  1  a file failed, --check found something, or the report could not be written\n"
+               "  2  the command line is wrong; nothing was touched\n"
+               "Interrupted, it writes nothing of the file it was on and dies of the signal: 130 for Ctrl+C,\n"
+               "143 for SIGTERM (0xC000013A on Windows).\n"
                "\n"
                "Stricter than the window: a percentage must be a whole number (the window reads 5% as 5),\n"
                "and an empty airport or type is refused (the window keeps only the comment lines).");
@@ -184,14 +282,17 @@ int ReduceFiles(int argc, char** argv)
     std::string airport(DEFAULT_AIRPORT);
     std::string type(DEFAULT_FLIGHT_TYPE);
     std::vector<std::string> files;
+    PlanOptions plans;
+    bool commentOut = false;
+    std::string outputName;
     // "/p 40" is no option on any system, and a path that begins with "/" is a path.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", "orvanta-reduce " ORVANTA_VERSION "\n" ORVANTA_ISSUES_TEXT);
-    app.add_option("-p,--percentage", percentage, "Highest display percentage to keep")
+    CLI::Option* percentageOption = app.add_option("-p,--percentage", percentage, "Highest display percentage to keep")
         ->type_name("PERCENT")
         ->check(WholeNumberOfAtMost(PERCENTAGE_MAX_LENGTH))
         ->capture_default_str();
-    app.add_option("-a,--airport", airport, "ICAO code of the airport, or # for every airport")
+    CLI::Option* airportOption = app.add_option("-a,--airport", airport, "ICAO code of the airport, or # for every airport")
         ->type_name("AIRPORT")
         ->check(NotEmpty("airport"))
         ->check(AtMostCharacters(AIRPORT_MAX_LENGTH))
@@ -201,11 +302,37 @@ int ReduceFiles(int argc, char** argv)
         ->check(NotEmpty("type"))
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(FLIGHT_TYPES), std::end(FLIGHT_TYPES)), CLI::ignore_case))
         ->capture_default_str();
+    app.add_option("--at", plans.at, "Keep the plans that depart from or arrive at one of these airports in any leg: "
+                                     "ICAO codes, comma-separated, ED* for every code that begins ED")
+        ->type_name("LIST")
+        ->check(AirportList());
+    app.add_option("--thin", plans.thin, "Keep the plans that touch AIRPORT (a code or ED*) only up to PERCENT; "
+                                         "may be given more than once")
+        ->type_name("AIRPORT=PERCENT")
+        ->check(ThinRuleText());
+    app.add_flag("--check", plans.check, "Read the files as flight plans and report what is wrong in them; write nothing");
+    app.add_flag("--comment-out", commentOut, "Write the lines not kept into the result as comments, // before each, "
+                                               "so that they can be switched on again");
+    CLI::Option* outputOption = app.add_option("-o,--output", outputName, "Name of the result (one FILE only), "
+                                                                          "instead of one made of the settings")
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                return value.empty() ? std::string("is empty; leave -o out to name the result after the settings")
+                                     : std::string();
+            },
+            ""));
     bool dryRun = false;
     app.add_flag("-n,--dry-run", dryRun, "Read and test every file and say what would be kept; write nothing");
     app.add_option("FILE", files, "Flight-plan files to reduce")->type_name("")->required();
     ReportStream output(ReportStream::Which::Output);
     ReportStream errors(ReportStream::Which::Error);
+    const auto refuse = [&](const std::string& why) {
+        errors.Write("orvanta-reduce: " + why + "\nRun with --help for more information.\n");
+        return 2;
+    };
+    if (const std::string why = OneDashLongOption(app, argc, argv); !why.empty())
+        return refuse(why);
     try {
         app.parse(ArgumentsToParse(app, argc, argv));
     } catch (const CLI::ParseError& error) {
@@ -216,8 +343,29 @@ int ReduceFiles(int argc, char** argv)
         errors.Write(problem.str());
         return status == 0 ? 0 : 2;
     }
+    if (plans.Given() && airportOption->count() > 0)
+        return refuse("-a finds a text anywhere in a line, the window's rule; with --at, --thin or --check "
+                      "give airports with --at");
+    if (outputOption->count() > 0 && (dryRun || plans.check))
+        return refuse("-o names a result, and " + std::string(dryRun ? "-n" : "--check") + " writes none");
+    if (plans.Given() && percentageOption->count() == 0)
+        percentage = "100";
 
     const ReduceParameters parameters = MakeReduceParameters(percentage, airport, type);
+    const PlanSelection selection = MakePlanSelection(percentage, type, plans);
+    const DroppedLines dropped = commentOut ? DroppedLines::CommentedOut : DroppedLines::Left;
+    const auto resultName = [&](const std::string& file) {
+        if (outputOption->count() > 0)
+            return outputName;
+        if (plans.check)  // reads only; its own name keeps other files' results from being taken for it
+            return file;
+        if (!plans.Given())
+            return MakeOutputFileName(file, parameters);
+        std::vector<std::string> parts = PlanNameParts(selection);
+        if (commentOut)
+            parts.emplace_back(COMMENTED_OUT_NAME_PART);
+        return SettingsFileName(file, percentage, parts);
+    };
     CatchInterrupts();
     bool allSucceeded = true;
     std::vector<Job> jobs;
@@ -228,9 +376,14 @@ int ReduceFiles(int argc, char** argv)
             allSucceeded = false;
         }
         for (const std::string& file : named)
-            jobs.push_back(Job{file, MakeOutputFileName(file, parameters)});
+            jobs.push_back(Job{file, resultName(file)});
     }
+    if (outputOption->count() > 0 && jobs.size() > 1)
+        return refuse("-o names the result of one file, and " + std::to_string(jobs.size()) + " are given");
     PlanJobs(jobs);
+    RegistrationIndex registrations;
+    const PlanChecks checks = plans.check || dryRun ? PlanChecks::All : PlanChecks::NotPlansOnly;
+    bool found = false;
     // Standard output may be a pipe that its reader closed, or a full disk:
     // every file is still reduced, and the lost report is told at the end.
     for (const Job& job : jobs) {
@@ -245,17 +398,38 @@ int ReduceFiles(int argc, char** argv)
             allSucceeded = false;
             continue;
         }
-        const ReduceResult result =
-            ReduceFlightPlanFile(job.file, parameters, &Interrupt(), dryRun ? RunMode::DryRun : RunMode::Write);
-        if (result.Succeeded()) {
-            output.Write(job.file + " -> " + result.outputFileName + ": " + std::to_string(result.linesRead)
-                         + " lines read, " + (dryRun ? "would keep " : "") + std::to_string(result.linesKept)
-                         + (dryRun ? "" : " kept") + "\n");
-            for (const std::string& leftover : result.removedLeftovers)
-                output.Write(job.file + ": removed " + leftover + ", left unfinished by an earlier run\n");
+        const RunMode mode = dryRun || plans.check ? RunMode::DryRun : RunMode::Write;
+        ReduceResult result;
+        std::uint64_t findings = 0;
+        if (plans.Given()) {
+            const PlanLineRule rule(plans.check ? nullptr : &selection, checks, checks == PlanChecks::All ? &registrations : nullptr,
+                                    registrations.AddFile(job.file), [&](const PlanFinding& finding) {
+                                        ++findings;
+                                        output.Write(job.file + ':' + std::to_string(finding.line) + ": " + finding.text + "\n");
+                                    });
+            result = ReduceFile(job.file, plans.check ? std::string() : job.output, rule, dropped, &Interrupt(), mode);
+        } else if (outputOption->count() > 0) {
+            result = ReduceFile(job.file, job.output, SettingsLineRule(parameters), dropped, &Interrupt(), mode);
         } else {
+            result = ReduceFlightPlanFile(job.file, parameters, &Interrupt(), mode, {}, dropped);
+        }
+        found = found || findings > 0;
+        if (!result.Succeeded()) {
             errors.Write("orvanta-reduce: " + job.file + ": " + FailureReason(result) + "\n");
             allSucceeded = false;
+        } else if (plans.check) {
+            output.Write(job.file + ": " + std::to_string(result.linesRead) + " lines read, "
+                         + (findings == 0 ? std::string("nothing found") : std::to_string(findings) + " found") + "\n");
+        } else {
+            std::string counts = std::to_string(result.linesRead) + " lines read, " + (dryRun ? "would keep " : "")
+                               + std::to_string(result.linesKept) + (dryRun ? "" : " kept");
+            if (dropped == DroppedLines::CommentedOut)
+                counts += ", " + std::to_string(result.linesCommentedOut) + (dryRun ? " would be" : "") + " commented out";
+            if (plans.Given() && findings > 0)
+                counts += ", " + std::to_string(findings) + " found";
+            output.Write(job.file + " -> " + result.outputFileName + ": " + counts + "\n");
+            for (const std::string& leftover : result.removedLeftovers)
+                output.Write(job.file + ": removed " + leftover + ", left unfinished by an earlier run\n");
         }
     }
     if (Interrupt()) {
@@ -266,7 +440,7 @@ int ReduceFiles(int argc, char** argv)
     const int reportError = output.Failure();
     if (reportError != 0 && reportError != EPIPE)
         errors.Write(std::string("orvanta-reduce: the report could not be written: ") + std::strerror(reportError) + "\n");
-    return allSucceeded && reportError == 0 ? 0 : 1;
+    return allSucceeded && reportError == 0 && !(plans.check && found) ? 0 : 1;
 }
 
 // Out of memory before a file is begun: the program ends as a failed run

@@ -433,8 +433,9 @@ for option in "-a:'#' keeps every airport" "--airport:'#' keeps every airport" "
 done
 run "no file" 2 "" "FILE" --
 run "help" 0 "^Usage: orvanta-reduce \[OPTIONS\] FILE" "" -- --help
-grep -q "^  orvanta-reduce -p 50 -a EDDF -t IFR \*.txt$" "$scratch/out" || fail "the help shows no example"
-grep -q "^Exit status: 0 when" "$scratch/out" || fail "the help shows no exit statuses"
+grep -q "^  orvanta-reduce -p 50 -a EDDF -t IFR \*.txt  " "$scratch/out" || fail "the help shows no example"
+grep -q "^  orvanta-reduce --thin EDDF=30 plans.txt  " "$scratch/out" || fail "the help shows no example of --thin"
+grep -q "^  2  the command line is wrong" "$scratch/out" || fail "the help shows no exit statuses"
 if [ -n "${RUNNER:-}" ]; then
     run "help as Windows programs ask for it" 0 "^Usage: orvanta-reduce \[OPTIONS\] FILE" "" -- '/?'
 fi

@@ -1,0 +1,102 @@
+#include "plan_selection.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool IsCodeCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char Upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string NamePart(const AirportPattern& pattern)
+{
+    return pattern.code + (pattern.prefix ? "+" : "");
+}
+
+// Names stay well under the 255 bytes a file name may have, with the
+// input's own name before them.
+constexpr std::size_t kLongestParts = 80;
+
+// FNV-1a: the same digest on every system and every run.
+std::string Digest(std::string_view text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+    return hex;
+}
+
+}  // namespace
+
+bool AirportPattern::Matches(std::string_view airport) const
+{
+    if (prefix ? airport.size() < code.size() : airport.size() != code.size())
+        return false;
+    return SameCode(airport.substr(0, code.size()), code);
+}
+
+std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern)
+{
+    pattern.prefix = text.ends_with('*');
+    const std::string_view code = pattern.prefix ? text.substr(0, text.size() - 1) : text;
+    if (code.empty() || code.size() > 5 || !std::all_of(code.begin(), code.end(), IsCodeCharacter))
+        return "is not an airport's code (letters and digits, ED* for every code that begins ED): \"" + std::string(text)
+             + '"';
+    pattern.code.clear();
+    for (const char c : code)
+        pattern.code += Upper(c);
+    return {};
+}
+
+bool SelectPlan(const FlightPlan& plan, const PlanSelection& selection)
+{
+    if (selection.flightType != "#" && plan.ifr != (selection.flightType == "IFR"))
+        return false;
+    // Every airport of a plan is some leg's destination: leg 1 departs from
+    // the last one's.
+    std::int32_t limit = selection.maxPercentage;
+    bool touchesAt = selection.at.empty();
+    for (const Leg& leg : plan.legs) {
+        for (const AirportPattern& pattern : selection.at)
+            touchesAt = touchesAt || pattern.Matches(leg.destination);
+        for (const ThinRule& rule : selection.thin) {
+            if (rule.airport.Matches(leg.destination))
+                limit = std::min(limit, rule.percentage);
+        }
+    }
+    return touchesAt && plan.percentage <= limit;
+}
+
+std::vector<std::string> PlanNameParts(const PlanSelection& selection)
+{
+    std::vector<std::string> parts;
+    if (selection.flightType != "#")
+        parts.push_back(selection.flightType);
+    if (!selection.at.empty()) {
+        std::string part = "at";
+        for (const AirportPattern& pattern : selection.at)
+            part.append(part.size() == 2 ? "-" : ".").append(NamePart(pattern));
+        parts.push_back(part);
+    }
+    if (!selection.thin.empty()) {
+        std::string part = "thin";
+        for (const ThinRule& rule : selection.thin)
+            part.append(part.size() == 4 ? "-" : ".").append(NamePart(rule.airport)).append(std::to_string(rule.percentage));
+        parts.push_back(part);
+    }
+    std::string whole;
+    for (const std::string& part : parts)
+        whole += part + '_';
+    if (whole.size() <= kLongestParts)
+        return parts;
+    return {whole.substr(0, kLongestParts - 9) + '~' + Digest(whole)};
+}

@@ -1,0 +1,46 @@
+// Which flight plans a run keeps, read as plans: by their type and display
+// percentage fields and the airports of their legs, never by other text.
+#pragma once
+
+#include "flight_plan.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An ICAO code, or its first letters with "*" after them ("ED*": Germany).
+struct AirportPattern {
+    std::string code;  // upper-cased, without the "*"
+    bool prefix = false;
+
+    bool Matches(std::string_view airport) const;
+};
+
+// Reads one pattern as typed; returns why it is none, or an empty text.
+std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern);
+
+// Plans touching `airport` are kept only up to `percentage`.
+struct ThinRule {
+    AirportPattern airport;
+    std::int32_t percentage = 0;
+};
+
+struct PlanSelection {
+    std::int32_t maxPercentage = 100;
+    std::string flightType = "#";            // "IFR", "VFR", or "#" for both
+    std::vector<AirportPattern> at;          // empty: every plan; else plans touching one of them
+    std::vector<ThinRule> thin;
+};
+
+// Whether a plan of the right type touches an airport of `at` (where given),
+// and its percentage is at most the selection's and at most that of every
+// thinned airport it departs from or arrives at.
+bool SelectPlan(const FlightPlan& plan, const PlanSelection& selection);
+
+// What a result's name says of the selection, as parts of a SettingsFileName:
+// the type, "at-" and the airports, "thin-" and the airports with their
+// percentages, "+" for a prefix's "*" (which no Windows name may hold). A
+// long list is cut and ended with a digest of the whole, so that the name
+// stays one a file system takes, and still tells settings apart.
+std::vector<std::string> PlanNameParts(const PlanSelection& selection);
