@@ -22,7 +22,9 @@ add_executable(engine_tests
     engine/reduce_run_test.cpp
     engine/reduce_stream_test.cpp
     engine/text_mode_reader_test.cpp
+    plans/flight_plan_test.cpp
+    plans/plan_run_test.cpp
     text/utf8_test.cpp
     text/wide_text_test.cpp
 )
-target_link_libraries(engine_tests PRIVATE orvanta_engine orvanta_text GTest::gtest_main)
+target_link_libraries(engine_tests PRIVATE orvanta_engine orvanta_plans orvanta_text GTest::gtest_main)
