@@ -309,6 +309,7 @@ int ReduceFiles(int argc, char** argv)
     app.add_option("--thin", plans.thin, "Keep the plans that touch AIRPORT (a code or ED*) only up to PERCENT; "
                                          "may be given more than once")
         ->type_name("AIRPORT=PERCENT")
+        ->allow_extra_args(false)
         ->check(ThinRuleText());
     app.add_flag("--check", plans.check, "Read the files as flight plans and report what is wrong in them; write nothing");
     app.add_flag("--comment-out", commentOut, "Write the lines not kept into the result as comments, // before each, "

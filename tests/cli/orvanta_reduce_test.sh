@@ -431,6 +431,63 @@ for option in "-a:'#' keeps every airport" "--airport:'#' keeps every airport" "
     run "$spelling=" 2 "" "$message" -- "$spelling=" p1 plans.txt
     only_files plans.txt
 done
+# The plan options, against awk reading the same fields: the percentage is
+# field 3, the destinations every sixth field from the 11th.
+selected_by_awk() {
+    local output=$1 program=$2
+    tr -d '\r' <"$example" | awk -F, "$program" >"$scratch/awk"
+    tr -d '\r' <"$scratch/work/$output" | cmp -s - "$scratch/awk" || fail "$output is not what awk selects"
+}
+run "--thin" 0 "^plans.txt -> plans_100%_thin-EDDF30_.txt: $lines lines read, [0-9]+ kept$" "" -- --thin EDDF=30 plans.txt
+selected_by_awk "plans_100%_thin-EDDF30_.txt" '{ t = 0; for (i = 11; i <= NF; i += 6) if ($i == "EDDF") t = 1; if (!t || $3 + 0 <= 30) print }'
+run "--at with prefixes, -t and -p" 0 "^plans.txt -> plans_50%_IFR_at-ED\+.LO\+_.txt: " "" -- --at 'ed*,LO*' -t ifr -p 50 plans.txt
+selected_by_awk "plans_50%_IFR_at-ED+.LO+_.txt" \
+    '{ t = 0; for (i = 11; i <= NF; i += 6) if ($i ~ /^(ED|LO)/) t = 1; if (t && $5 == "IFR" && $3 + 0 <= 50) print }'
+run "--check finds the example's repeated registration" 1 \
+    "^plans.txt:40: the registration D-AGPV is also that of the plan on line 3$" "" -- --check plans.txt
+grep -q "^plans.txt: $lines lines read, 1 found$" "$scratch/out" || fail "no summary: $(cat "$scratch/out")"
+only_files plans.txt
+setup='head -n 39 plans.txt > clean.txt'
+run "--check of a clean file" 0 "^clean.txt: 39 lines read, nothing found$" "" -- --check clean.txt
+setup='printf "AC#99,D-XXXX,25%%,WEEK,IFR,1/06:00\r\n" >> plans.txt'
+run "a line that is no plan stays and is reported" 0 \
+    "^plans.txt:$((lines + 1)): not a flight plan, kept as it is: leg 1 has 1 of its 6 fields$" "" -- --thin EDDF=0 plans.txt
+grep -q "^AC#99,D-XXXX," "$scratch/work/plans_100%_thin-EDDF0_.txt" || fail "the line is not in the result"
+grep -qE "^plans.txt -> plans_100%_thin-EDDF0_.txt: $((lines + 1)) lines read, [0-9]+ kept, 1 found$" "$scratch/out" \
+    || fail "the report does not count it: $(cat "$scratch/out")"
+run "--check and -n say the same" 0 "^plans.txt:40: the registration D-AGPV" "" -- -n --thin EDDF=30 plans.txt
+only_files plans.txt
+# Commented out, every line is there, and removing the added marks gives the input back.
+for settings in "--thin EDDF=30:plans_100%_thin-EDDF30_commented_.txt" "-p 30:plans_30%_commented_.txt" \
+                "-a EDDF -t IFR:plans_30%_EDDF_IFR_commented_.txt"; do
+    run "--comment-out ${settings%%:*}" 0 \
+        "^plans.txt -> ${settings##*:}: $lines lines read, [0-9]+ kept, [1-9][0-9]* commented out$" "" \
+        -- --comment-out ${settings%%:*} plans.txt
+    sed 's#^//##' "$scratch/work/${settings##*:}" | tr -d '\r' | cmp -s - <(tr -d '\r' <"$example") \
+        || fail "removing the marks does not give the input back"
+done
+# The example has no comment lines: what is not commented out is what the window keeps.
+grep -v '^//' "$scratch/work/plans_30%_EDDF_IFR_commented_.txt" >"$scratch/kept"
+written_as_by_the_program "../kept" 30 EDDF IFR
+setup='mkdir out'
+run "-o names the result" 0 "^plans.txt -> out/thinned.txt: " "" -- --thin EDDF=30 -o out/thinned.txt plans.txt
+[ -s "$scratch/work/out/thinned.txt" ] || fail "no result at out/thinned.txt"
+run "-o on the input" 1 "" "^orvanta-reduce: plans.txt: the result would be the input itself$" -- -o plans.txt plans.txt
+setup='cp plans.txt b.txt'
+run "-o with two files" 2 "" "-o names the result of one file, and 2 are given" -- -o x.txt plans.txt b.txt
+only_files b.txt plans.txt
+setup='cp plans.txt plans_100%_thin-EDDF30_.txt'
+run "a result of the plan options is skipped as one" 0 \
+    "^plans_100%_thin-EDDF30_.txt: skipped, it is the result of plans.txt$" "" -- --thin EDDF=30 plans.txt plans_100%_thin-EDDF30_.txt
+for usage in "-a EDDF --at EDDF:-a finds a text" "-at EDDF:-at reads as -a t; did you mean --at" \
+             "--at=:--at: is empty" "--at '':--at: is empty" "--at ED-F:is not an airport's code" \
+             "--at EDDF,:is not an airport's code" "--thin EDDF=:--thin: is not AIRPORT=PERCENT" \
+             "--thin EDDF=x:--thin: is not AIRPORT=PERCENT" "--thin =30:--thin: is not an airport's code" \
+             "--thin EDDF:--thin: is not AIRPORT=PERCENT" "-o '':--output: is empty" "-o=:--output: is empty" \
+             "-o x.txt -n:-o names a result, and -n writes none" "-o x.txt --check:and --check writes none"; do
+    eval "run \"usage error \${usage%%:*}\" 2 \"\" \"\${usage#*:}\" -- ${usage%%:*} plans.txt"
+    only_files plans.txt
+done
 run "no file" 2 "" "FILE" --
 run "help" 0 "^Usage: orvanta-reduce \[OPTIONS\] FILE" "" -- --help
 grep -q "^  orvanta-reduce -p 50 -a EDDF -t IFR \*.txt  " "$scratch/out" || fail "the help shows no example"
