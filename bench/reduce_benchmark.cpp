@@ -7,6 +7,8 @@
 // each slower scanner against the fastest, which the engine uses.
 #include "flight_plan_reduction.h"
 #include "line_scan.h"
+#include "plan_line_rule.h"
+#include "reduce_run.h"
 #include "reduce_stream.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +42,37 @@ struct Scenario {
 constexpr Scenario kScenarios[] = {
     {"selective", "30", "EDDF", "IFR", "EDDF"},
     {"wildcard", "100", "#", "#", "#"},
+};
+
+// The plan options, each against the window's rule at the same percentage
+// (which tests the percentage of every line, and steps over none) and against
+// awk selecting by the same fields: the percentage is field 3, the
+// destinations every sixth field from the 11th.
+struct PlanScenario {
+    const char* name;
+    PlanSelection selection;
+    const char* percentage;
+    const char* awkProgram;
+};
+
+PlanSelection Selection(std::int32_t percentage, const char* at, const char* thin, std::int32_t thinPercentage)
+{
+    PlanSelection selection;
+    selection.maxPercentage = percentage;
+    if (at)
+        ReadAirportPattern(at, selection.at.emplace_back());
+    if (thin) {
+        ReadAirportPattern(thin, selection.thin.emplace_back().airport);
+        selection.thin.back().percentage = thinPercentage;
+    }
+    return selection;
+}
+
+const PlanScenario kPlanScenarios[] = {
+    {"at", Selection(30, "EDDF", nullptr, 0), "30",
+     "{ t = 0; for (i = 11; i <= NF; i += 6) if ($i == \"EDDF\") t = 1; if (t && $3 + 0 <= 30) print }"},
+    {"thin", Selection(100, nullptr, "EDDF", 30), "100",
+     "{ t = 0; for (i = 11; i <= NF; i += 6) if ($i == \"EDDF\") t = 1; if (!t || $3 + 0 <= 30) print }"},
 };
 
 fs::path g_workDirectory;
@@ -119,6 +152,38 @@ void ReduceWithPeer(benchmark::State& state, const Scenario& scenario, const cha
         SettleWriteback(state);
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("the peer failed");
+    }
+}
+
+void ReduceWithPlanRule(benchmark::State& state, const PlanScenario& scenario)
+{
+    const PlanLineRule rule(&scenario.selection, PlanChecks::NotPlansOnly, nullptr, 0, [](const PlanFinding&) {});
+    const std::string output = (g_workDirectory / "plans-result.txt").string();
+    for (auto _ : state) {
+        SettleWriteback(state);
+        if (!ReduceFile(g_inputPath, output, rule, DroppedLines::Left).Succeeded())
+            state.SkipWithError("the reduce failed");
+    }
+}
+
+void ReduceWithWindowRule(benchmark::State& state, const PlanScenario& scenario)
+{
+    const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, WILDCARD, WILDCARD);
+    for (auto _ : state) {
+        SettleWriteback(state);
+        if (!ReduceFlightPlanFile(g_inputPath, parameters).Succeeded())
+            state.SkipWithError("the reduce failed");
+    }
+}
+
+void ReduceWithAwk(benchmark::State& state, const PlanScenario& scenario)
+{
+    const std::string command = std::string("awk -F, '") + scenario.awkProgram + "' '" + g_inputPath.string() + "' > '"
+                              + (g_workDirectory / "awk.txt").string() + "'";
+    for (auto _ : state) {
+        SettleWriteback(state);
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("awk failed");
     }
 }
 
@@ -220,6 +285,16 @@ public:
                                 scenario.name, scanner.name, slower, slower / stream, fastest.c_str());
             }
         }
+        for (const PlanScenario& scenario : kPlanScenarios) {
+            const auto median = [&](const std::string& name) { return m_medians[name + "/" + scenario.name]; };
+            const double plans = median("plans");
+            const double window = median("window");
+            const double awk = median("awk");
+            if (plans > 0 && window > 0 && awk > 0)
+                std::printf("--%-8s plans %8.1f ms   window's rule at -p %s %8.1f ms   awk -F, %8.1f ms   "
+                            "plans/window %.2f   plans/awk %.2f\n",
+                            scenario.name, plans, scenario.percentage, window, awk, plans / window, plans / awk);
+        }
     }
 
 private:
@@ -280,6 +355,12 @@ int main(int argc, char** argv)
                                                    &StreamWithScanner, scenario, scanner));
             }
         }
+    }
+    for (const PlanScenario& scenario : kPlanScenarios) {
+        const std::string suffix = std::string("/") + scenario.name;
+        timed(benchmark::RegisterBenchmark(("plans" + suffix).c_str(), &ReduceWithPlanRule, scenario));
+        timed(benchmark::RegisterBenchmark(("window" + suffix).c_str(), &ReduceWithWindowRule, scenario));
+        timed(benchmark::RegisterBenchmark(("awk" + suffix).c_str(), &ReduceWithAwk, scenario));
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

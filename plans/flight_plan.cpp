@@ -20,7 +20,7 @@ constexpr char Upper(char c)
 }
 
 // Blanks around a field are the writer's layout, not its value.
-std::string_view Trimmed(std::string_view field)
+[[gnu::always_inline]] inline std::string_view Trimmed(std::string_view field)
 {
     while (!field.empty() && IsBlank(field.front()))
         field.remove_prefix(1);
@@ -56,35 +56,34 @@ bool ReadNumber(std::string_view text, std::size_t maxDigits, std::int32_t& valu
 }
 
 // "hh:mm" or "hh:mm:ss", the hour of one or two digits; in a weekly plan
-// with the day 0 to 6 and "/" before it, in a shorter one without.
-bool ReadTime(std::string_view text, bool weekly, PlanSeconds& seconds)
+// with the day 0 to 6 and "/" before it, in a shorter one without. Every
+// leg has two, so it reads them byte by byte.
+[[gnu::always_inline]] inline bool ReadTime(std::string_view text, bool weekly, PlanSeconds& seconds)
 {
-    std::int32_t day = 0;
-    const std::size_t slash = text.find('/');
-    if (weekly != (slash != std::string_view::npos))
-        return false;
-    if (weekly) {
-        if (!ReadNumber(text.substr(0, slash), 1, day) || day > 6)
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const auto digit = [&](int& value) {
+        if (p == end || !IsDigit(*p))
             return false;
-        text.remove_prefix(slash + 1);
-    }
-    const std::size_t colon = text.find(':');
-    std::int32_t hour = 0;
-    std::int32_t minute = 0;
-    std::int32_t second = 0;
-    if (colon == std::string_view::npos || !ReadNumber(text.substr(0, colon), 2, hour) || hour > 23)
+        value = value * 10 + (*p++ - '0');
+        return true;
+    };
+    int day = 0;
+    if (weekly && !(digit(day) && day <= 6 && p != end && *p++ == '/'))
         return false;
-    text.remove_prefix(colon + 1);
-    const std::size_t secondColon = text.find(':');
-    if (!ReadNumber(text.substr(0, secondColon), 2, minute) || text.substr(0, secondColon).size() != 2 || minute > 59)
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (!digit(hour))
         return false;
-    if (secondColon != std::string_view::npos) {
-        const std::string_view secondText = text.substr(secondColon + 1);
-        if (secondText.size() != 2 || !ReadNumber(secondText, 2, second) || second > 59)
-            return false;
-    }
+    if (p != end && IsDigit(*p))
+        digit(hour);
+    if (hour > 23 || p == end || *p++ != ':' || !digit(minute) || !digit(minute) || minute > 59)
+        return false;
+    if (p != end && !(*p++ == ':' && digit(second) && digit(second) && second <= 59))
+        return false;
     seconds = day * SECONDS_PER_DAY + hour * SECONDS_PER_HOUR + minute * 60 + second;
-    return true;
+    return p == end;
 }
 
 // WEEK, 24HR, or a number of hours that divides the day, in any letter case
@@ -120,6 +119,71 @@ bool IsAirportCode(std::string_view text)
     return true;
 }
 
+// The fields of a plan line, in their order; a leg's six repeat.
+enum class Field : std::uint8_t {
+    Aircraft,
+    Registration,
+    Percentage,
+    Period,
+    Type,
+    Departure,
+    Arrival,
+    Level,
+    FixedOrRepeating,
+    FlightNumber,
+    Destination,
+};
+
+// Whether `text` reads as the header's `field`, into the plan.
+bool ReadHeaderField(Field field, std::string_view text, FlightPlan& plan)
+{
+    std::int32_t number = 0;
+    switch (field) {
+    case Field::Aircraft:
+        plan.aircraft = text;
+        return text.size() > 3 && Is(text.substr(0, 3), "AC#") && ReadNumber(text.substr(3), 9, number);
+    case Field::Registration:
+        plan.registration = text;
+        return !text.empty();
+    case Field::Percentage:
+        return text.ends_with('%') && ReadNumber(text.substr(0, text.size() - 1), 3, plan.percentage)
+            && plan.percentage <= 100;
+    case Field::Period:
+        return ReadPeriod(text, plan.period);
+    default:
+        plan.ifr = Is(text, "IFR");
+        return plan.ifr || Is(text, "VFR");
+    }
+}
+
+// Reads the fields of a line one after the other.
+class FieldCursor {
+public:
+    explicit FieldCursor(std::string_view line) : m_at(line.data()), m_end(line.data() + line.size()) {}
+
+    // The next field, without the blanks around it.
+    [[gnu::always_inline]] std::string_view Next()
+    {
+        // Fields are short: a plain loop finds the comma sooner than a call.
+        const char* comma = m_at;
+        while (comma != m_end && *comma != ',')
+            ++comma;
+        const std::string_view field = Trimmed({m_at, static_cast<std::size_t>(comma - m_at)});
+        m_more = comma != m_end;
+        m_at = m_more ? comma + 1 : m_end;
+        ++m_count;
+        return field;
+    }
+    bool More() const { return m_more; }
+    std::size_t Count() const { return m_count; }
+
+private:
+    const char* m_at;
+    const char* m_end;
+    bool m_more = true;
+    std::size_t m_count = 0;
+};
+
 // A field as a reason quotes it: enough to find it in the line.
 std::string Quoted(std::string_view field)
 {
@@ -127,57 +191,34 @@ std::string Quoted(std::string_view field)
     return '"' + std::string(field.substr(0, kShown)) + (field.size() > kShown ? "...\"" : "\"");
 }
 
-// Why the leg's field `index` (0 to 5) cannot be read, or nothing.
-std::string ReadLegField(std::size_t index, std::string_view field, bool weekly, Leg& leg)
+// Why `text` does not read as `field`.
+std::string Why(Field field, std::string_view text)
 {
-    std::int32_t number = 0;
-    switch (index) {
-    case 0:
-        return ReadTime(field, weekly, leg.departure) ? std::string() : "the departure time " + Quoted(field) + " cannot be read";
-    case 1:
-        leg.fixedArrival = field.starts_with('@');
-        leg.touchAndGo = Is(field, "TNG");
-        if (leg.touchAndGo || ReadTime(field.substr(leg.fixedArrival ? 1 : 0), weekly, leg.arrival))
-            return {};
-        return "the arrival time " + Quoted(field) + " cannot be read";
-    case 2:
-        return ReadNumber(field, 5, number) ? std::string() : "the flight level " + Quoted(field) + " is not a number";
-    case 3:
-        return Is(field, "F") || Is(field, "R") ? std::string() : Quoted(field) + " is neither F nor R";
-    case 4:
-        leg.flightNumber = field;
-        return field.empty() ? "the flight number is empty" : std::string();
-    default:
-        leg.destination = field;
-        return IsAirportCode(field) ? std::string() : "the destination " + Quoted(field) + " is not an airport's code";
+    switch (field) {
+    case Field::Aircraft:
+        return "the first field " + Quoted(text) + " is not AC# and a number";
+    case Field::Registration:
+        return "the registration is empty";
+    case Field::Percentage:
+        return "the display percentage " + Quoted(text) + " is not a number from 0 to 100 and %";
+    case Field::Period:
+        return "the repeat period " + Quoted(text) + " is not WEEK, 24HR, 12HR, 8HR, 6HR, 4HR, 3HR, 2HR or 1HR";
+    case Field::Type:
+        return "the flight type " + Quoted(text) + " is neither IFR nor VFR";
+    case Field::Departure:
+        return "the departure time " + Quoted(text) + " cannot be read";
+    case Field::Arrival:
+        return "the arrival time " + Quoted(text) + " cannot be read";
+    case Field::Level:
+        return "the flight level " + Quoted(text) + " is not a number";
+    case Field::FixedOrRepeating:
+        return Quoted(text) + " is neither F nor R";
+    case Field::FlightNumber:
+        return "the flight number is empty";
+    case Field::Destination:
+        return "the destination " + Quoted(text) + " is not an airport's code";
     }
-}
-
-std::string ReadHeaderField(std::size_t index, std::string_view field, FlightPlan& plan)
-{
-    std::int32_t number = 0;
-    switch (index) {
-    case 0:
-        plan.aircraft = field;
-        return field.size() > 3 && Is(field.substr(0, 3), "AC#") && ReadNumber(field.substr(3), 9, number)
-                 ? std::string()
-                 : "the first field " + Quoted(field) + " is not AC# and a number";
-    case 1:
-        plan.registration = field;
-        return field.empty() ? "the registration is empty" : std::string();
-    case 2:
-        return field.ends_with('%') && ReadNumber(field.substr(0, field.size() - 1), 3, plan.percentage)
-                    && plan.percentage <= 100
-                 ? std::string()
-                 : "the display percentage " + Quoted(field) + " is not a number from 0 to 100 and %";
-    case 3:
-        return ReadPeriod(field, plan.period)
-                 ? std::string()
-                 : "the repeat period " + Quoted(field) + " is not WEEK, 24HR, 12HR, 8HR, 6HR, 4HR, 3HR, 2HR or 1HR";
-    default:
-        plan.ifr = Is(field, "IFR");
-        return plan.ifr || Is(field, "VFR") ? std::string() : "the flight type " + Quoted(field) + " is neither IFR nor VFR";
-    }
+    return {};
 }
 
 }  // namespace
@@ -185,36 +226,56 @@ std::string ReadHeaderField(std::size_t index, std::string_view field, FlightPla
 std::string ReadFlightPlan(std::string_view line, FlightPlan& plan)
 {
     plan.legs.clear();
-    std::size_t index = 0;
-    for (std::size_t start = 0;; ++index) {
-        const std::size_t comma = line.find(',', start);
-        const std::string_view field = Trimmed(line.substr(start, comma == std::string_view::npos ? line.npos : comma - start));
-        std::string why;
-        if (index < PLAN_HEADER_FIELDS) {
-            why = ReadHeaderField(index, field, plan);
-        } else {
-            const std::size_t legField = (index - PLAN_HEADER_FIELDS) % LEG_FIELDS;
-            if (legField == 0)
-                plan.legs.emplace_back();
-            why = ReadLegField(legField, field, plan.period == SECONDS_PER_WEEK, plan.legs.back());
-            if (!why.empty())
-                why = "leg " + std::to_string(plan.legs.size()) + ": " + why;
-        }
-        if (!why.empty())
-            return why;
-        if (comma == std::string_view::npos)
-            break;
-        start = comma + 1;
+    FieldCursor fields(line);
+    for (const Field field : {Field::Aircraft, Field::Registration, Field::Percentage, Field::Period, Field::Type}) {
+        if (!fields.More())
+            return "it has " + std::to_string(fields.Count()) + " fields; a plan has "
+                 + std::to_string(PLAN_HEADER_FIELDS) + " before its legs";
+        const std::string_view text = fields.Next();
+        if (!ReadHeaderField(field, text, plan))
+            return Why(field, text);
     }
-    const std::size_t fields = index + 1;
-    if (fields < PLAN_HEADER_FIELDS)
-        return "it has " + std::to_string(fields) + " fields; a plan has " + std::to_string(PLAN_HEADER_FIELDS)
-             + " before its legs";
-    if (plan.legs.empty())
+    if (!fields.More())
         return "it has no legs";
-    if (const std::size_t last = (fields - PLAN_HEADER_FIELDS) % LEG_FIELDS; last != 0)
-        return "leg " + std::to_string(plan.legs.size()) + " has " + std::to_string(last) + " of its "
-             + std::to_string(LEG_FIELDS) + " fields";
+    const bool weekly = plan.period == SECONDS_PER_WEEK;
+    // Each leg's fields in their order, with what makes each one good.
+    while (fields.More()) {
+        Leg& leg = plan.legs.emplace_back();
+        const auto bad = [&](Field field, std::string_view text) {
+            return "leg " + std::to_string(plan.legs.size()) + ": " + Why(field, text);
+        };
+        const auto partial = [&](std::size_t read) {
+            return "leg " + std::to_string(plan.legs.size()) + " has " + std::to_string(read) + " of its "
+                 + std::to_string(LEG_FIELDS) + " fields";
+        };
+        std::string_view text = fields.Next();
+        if (!ReadTime(text, weekly, leg.departure))
+            return bad(Field::Departure, text);
+        if (!fields.More())
+            return partial(1);
+        text = fields.Next();
+        leg.fixedArrival = text.starts_with('@');
+        leg.touchAndGo = Is(text, "TNG");
+        if (!leg.touchAndGo && !ReadTime(text.substr(leg.fixedArrival ? 1 : 0), weekly, leg.arrival))
+            return bad(Field::Arrival, text);
+        if (!fields.More())
+            return partial(2);
+        std::int32_t level = 0;
+        if (text = fields.Next(); !ReadNumber(text, 5, level))
+            return bad(Field::Level, text);
+        if (!fields.More())
+            return partial(3);
+        if (text = fields.Next(); !Is(text, "F") && !Is(text, "R"))
+            return bad(Field::FixedOrRepeating, text);
+        if (!fields.More())
+            return partial(4);
+        if (leg.flightNumber = fields.Next(); leg.flightNumber.empty())
+            return bad(Field::FlightNumber, leg.flightNumber);
+        if (!fields.More())
+            return partial(5);
+        if (leg.destination = fields.Next(); !IsAirportCode(leg.destination))
+            return bad(Field::Destination, leg.destination);
+    }
     return {};
 }
 
@@ -222,15 +283,4 @@ bool IsCommentOrBlankLine(std::string_view line)
 {
     const std::size_t text = line.find_first_not_of(" \t");
     return text == std::string_view::npos || line.substr(text).starts_with("//");
-}
-
-bool SameCode(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i]))
-            return false;
-    }
-    return true;
 }

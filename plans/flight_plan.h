@@ -54,7 +54,3 @@ std::string ReadFlightPlan(std::string_view line, FlightPlan& plan);
 // A comment line: "//" after any blanks. Comment and blank lines are no
 // plans, and nothing to report.
 bool IsCommentOrBlankLine(std::string_view line);
-
-// Whether two ICAO codes, or a code and a typed one, are the same, whatever
-// their letter case.
-bool SameCode(std::string_view a, std::string_view b);

@@ -41,7 +41,11 @@ bool AirportPattern::Matches(std::string_view airport) const
 {
     if (prefix ? airport.size() < code.size() : airport.size() != code.size())
         return false;
-    return SameCode(airport.substr(0, code.size()), code);
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (Upper(airport[i]) != code[i])
+            return false;
+    }
+    return true;
 }
 
 std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern)
@@ -59,7 +63,8 @@ std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern)
 
 bool SelectPlan(const FlightPlan& plan, const PlanSelection& selection)
 {
-    if (selection.flightType != "#" && plan.ifr != (selection.flightType == "IFR"))
+    if (plan.percentage > selection.maxPercentage
+        || (selection.flightType != "#" && plan.ifr != (selection.flightType == "IFR")))
         return false;
     // Every airport of a plan is some leg's destination: leg 1 departs from
     // the last one's.
