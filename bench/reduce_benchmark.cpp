@@ -46,8 +46,8 @@ constexpr Scenario kScenarios[] = {
 
 // The plan options, each against the window's rule at the same percentage
 // (which tests the percentage of every line, and steps over none) and against
-// awk selecting by the same fields: the percentage is field 3, the
-// destinations every sixth field from the 11th.
+// awk selecting by the same fields of the same CR LF lines: the percentage is
+// field 3, the destinations every sixth field from the 11th.
 struct PlanScenario {
     const char* name;
     PlanSelection selection;
@@ -70,9 +70,9 @@ PlanSelection Selection(std::int32_t percentage, const char* at, const char* thi
 
 const PlanScenario kPlanScenarios[] = {
     {"at", Selection(30, "EDDF", nullptr, 0), "30",
-     "{ t = 0; for (i = 11; i <= NF; i += 6) if ($i == \"EDDF\") t = 1; if (t && $3 + 0 <= 30) print }"},
+     "BEGIN { RS = ORS = \"\\r\\n\" } { t = 0; for (i = 11; i <= NF; i += 6) if ($i == \"EDDF\") t = 1; if (t && $3 + 0 <= 30) print }"},
     {"thin", Selection(100, nullptr, "EDDF", 30), "100",
-     "{ t = 0; for (i = 11; i <= NF; i += 6) if ($i == \"EDDF\") t = 1; if (!t || $3 + 0 <= 30) print }"},
+     "BEGIN { RS = ORS = \"\\r\\n\" } { t = 0; for (i = 11; i <= NF; i += 6) if ($i == \"EDDF\") t = 1; if (!t || $3 + 0 <= 30) print }"},
 };
 
 fs::path g_workDirectory;
