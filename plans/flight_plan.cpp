@@ -2,6 +2,10 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr bool IsBlank(char c)
@@ -55,35 +59,42 @@ bool ReadNumber(std::string_view text, std::size_t maxDigits, std::int32_t& valu
     return true;
 }
 
+// The value of two digits at `at`, or -1.
+int TwoDigits(std::string_view text, std::size_t at)
+{
+    const unsigned tens = static_cast<unsigned>(text[at] - '0');
+    const unsigned ones = static_cast<unsigned>(text[at + 1] - '0');
+    return tens < 10 && ones < 10 ? static_cast<int>(tens * 10 + ones) : -1;
+}
+
 // "hh:mm" or "hh:mm:ss", the hour of one or two digits; in a weekly plan
 // with the day 0 to 6 and "/" before it, in a shorter one without. Every
-// leg has two, so it reads them byte by byte.
+// leg has two: the fixed places of the colons are looked at first.
 [[gnu::always_inline]] inline bool ReadTime(std::string_view text, bool weekly, PlanSeconds& seconds)
 {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const auto digit = [&](int& value) {
-        if (p == end || !IsDigit(*p))
-            return false;
-        value = value * 10 + (*p++ - '0');
-        return true;
-    };
     int day = 0;
-    if (weekly && !(digit(day) && day <= 6 && p != end && *p++ == '/'))
-        return false;
-    int hour = 0;
-    int minute = 0;
+    if (weekly) {
+        if (text.size() < 2 || text[1] != '/' || text[0] < '0' || text[0] > '6')
+            return false;
+        day = text[0] - '0';
+        text.remove_prefix(2);
+    }
     int second = 0;
-    if (!digit(hour))
+    if (text.size() >= 7 && text[text.size() - 3] == ':') {
+        second = TwoDigits(text, text.size() - 2);
+        if (second < 0 || second > 59)
+            return false;
+        text.remove_suffix(3);
+    }
+    const std::size_t size = text.size();
+    if (size < 4 || size > 5 || text[size - 3] != ':')
         return false;
-    if (p != end && IsDigit(*p))
-        digit(hour);
-    if (hour > 23 || p == end || *p++ != ':' || !digit(minute) || !digit(minute) || minute > 59)
-        return false;
-    if (p != end && !(*p++ == ':' && digit(second) && digit(second) && second <= 59))
+    const int minute = TwoDigits(text, size - 2);
+    const int hour = size == 5 ? TwoDigits(text, 0) : IsDigit(text[0]) ? text[0] - '0' : -1;
+    if (minute < 0 || minute > 59 || hour < 0 || hour > 23)
         return false;
     seconds = day * SECONDS_PER_DAY + hour * SECONDS_PER_HOUR + minute * 60 + second;
-    return p == end;
+    return true;
 }
 
 // WEEK, 24HR, or a number of hours that divides the day, in any letter case
@@ -156,18 +167,17 @@ bool ReadHeaderField(Field field, std::string_view text, FlightPlan& plan)
     }
 }
 
-// Reads the fields of a line one after the other.
+// Reads the fields of a line one after the other. Where the processor
+// compares 16 bytes at once, the commas of each 16 bytes are found together
+// and taken one by one from a bit mask: a plan's fields are a few bytes each.
 class FieldCursor {
 public:
-    explicit FieldCursor(std::string_view line) : m_at(line.data()), m_end(line.data() + line.size()) {}
+    explicit FieldCursor(std::string_view line) : m_at(line.data()), m_end(line.data() + line.size()) { Start(); }
 
     // The next field, without the blanks around it.
     [[gnu::always_inline]] std::string_view Next()
     {
-        // Fields are short: a plain loop finds the comma sooner than a call.
-        const char* comma = m_at;
-        while (comma != m_end && *comma != ',')
-            ++comma;
+        const char* const comma = NextComma();
         const std::string_view field = Trimmed({m_at, static_cast<std::size_t>(comma - m_at)});
         m_more = comma != m_end;
         m_at = m_more ? comma + 1 : m_end;
@@ -182,6 +192,56 @@ private:
     const char* m_end;
     bool m_more = true;
     std::size_t m_count = 0;
+
+#if defined(__SSE2__)
+    static constexpr std::ptrdiff_t kBlock = 16;
+
+    void Start()
+    {
+        m_block = m_at;
+        LoadBlock();
+    }
+
+    // The commas of the block at m_block, as bits.
+    void LoadBlock()
+    {
+        if (m_end - m_block >= kBlock) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_block));
+            m_commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+            return;
+        }
+        m_commas = 0;
+        for (std::ptrdiff_t i = 0; i < m_end - m_block; ++i)
+            m_commas |= m_block[i] == ',' ? 1u << i : 0u;
+    }
+
+    // The first comma from m_at on, or m_end; each is asked for once, in order.
+    [[gnu::always_inline]] const char* NextComma()
+    {
+        while (m_commas == 0) {
+            m_block += kBlock;
+            if (m_block >= m_end)
+                return m_end;
+            LoadBlock();
+        }
+        const char* const comma = m_block + __builtin_ctz(m_commas);
+        m_commas &= m_commas - 1;
+        return comma;
+    }
+
+    const char* m_block = nullptr;
+    unsigned m_commas = 0;
+#else
+    void Start() {}
+
+    [[gnu::always_inline]] const char* NextComma()
+    {
+        const char* comma = m_at;
+        while (comma != m_end && *comma != ',')
+            ++comma;
+        return comma;
+    }
+#endif
 };
 
 // A field as a reason quotes it: enough to find it in the line.
