@@ -4,6 +4,7 @@
 #include "command_line_system.h"
 #include "file_access.h"
 #include "flight_plan_reduction.h"
+#include "movement_report.h"
 #include "orvanta_version.h"
 #include "out_of_memory.h"
 #include "plan_line_rule.h"
@@ -226,14 +227,70 @@ void PlanJobs(std::vector<Job>& jobs)
     }
 }
 
+// How a peak was given, for the report.
+std::string NamePeak(const PeakRule& peak)
+{
+    return (peak.airport.code.empty() ? std::string() : peak.airport.code) + (peak.airport.prefix ? "*" : "") + "="
+         + std::to_string(peak.movements);
+}
+
 // What the plan options ask for: reading lines as flight plans.
 struct PlanOptions {
     std::string at;
     std::vector<std::string> thin;
+    std::vector<std::string> peaks;
+    std::string movements;  // the airport whose movements are shown
+    std::string movementsCsv;
+    std::string chart;
+    bool write = false;  // with --movements, the result too
     bool check = false;
 
-    bool Given() const { return !at.empty() || !thin.empty() || check; }
+    bool Given() const { return !at.empty() || !thin.empty() || !peaks.empty() || !movements.empty() || check; }
+    // Whether a run writes results: --check and --movements alone only read.
+    bool Writes() const { return !check && (movements.empty() || write); }
 };
+
+CLI::Validator PeakRuleText()
+{
+    return CLI::Validator(
+        [](std::string& value) {
+            PeakRule rule;
+            return ReadPeakRule(value, rule);
+        },
+        "");
+}
+
+CLI::Validator OneAirportCode()
+{
+    return CLI::Validator(
+        [](std::string& value) {
+            AirportPattern pattern;
+            std::string why = ReadAirportPattern(value, pattern);
+            return why.empty() && pattern.prefix ? "is one airport's code, not a prefix: \"" + value + '"' : why;
+        },
+        "");
+}
+
+// Writes a file of the command's own, whole or not at all, as results are.
+std::string WriteWhole(const std::string& path, std::string_view text)
+{
+    const FileFailure refused = CheckOutputName(path, FileIdentity{});
+    std::error_code error;
+    ResultFile file = refused ? ResultFile() : CreateResultFile(path, error);
+    ReduceResult failed;
+    failed.outputFileName = path;
+    if (refused) {
+        failed.failure = refused.failure;
+        failed.cause = refused.cause;
+    } else if (!file.IsOpen() || !file.WriteAll(text)) {
+        failed.failure = ReduceFailure::CannotWriteOutput;
+        failed.cause = file.IsOpen() ? file.Error() : error;
+    } else if (const FileFailure published = file.Publish(FileIdentity{})) {
+        failed.failure = published.failure;
+        failed.cause = published.cause;
+    }
+    return failed.Succeeded() ? std::string() : FailureReason(failed);
+}
 
 PlanSelection MakePlanSelection(std::string_view percentage, std::string_view type, const PlanOptions& options)
 {
@@ -249,6 +306,8 @@ PlanSelection MakePlanSelection(std::string_view percentage, std::string_view ty
     }
     for (const std::string& text : options.thin)
         ReadThinRule(text, selection.thin.emplace_back());
+    for (const std::string& text : options.peaks)
+        ReadPeakRule(text, selection.peaks.emplace_back());
     return selection;
 }
 
@@ -311,6 +370,21 @@ int ReduceFiles(int argc, char** argv)
         ->type_name("AIRPORT=PERCENT")
         ->allow_extra_args(false)
         ->check(ThinRuleText());
+    app.add_option("--peak", plans.peaks, "Thin the plans touching AIRPORT (a code, ED*, or * for each airport) at the "
+                                          "highest percentage that leaves at most N movements in its busiest hour; "
+                                          "may be given more than once")
+        ->type_name("AIRPORT=N")
+        ->allow_extra_args(false)
+        ->check(PeakRuleText());
+    app.add_option("--movements", plans.movements, "Show the airport's departures and arrivals in each hour of the "
+                                                   "week, before and after the selection; write no result unless --write")
+        ->type_name("AIRPORT")
+        ->check(OneAirportCode());
+    CLI::Option* csvOption = app.add_option("--movements-csv", plans.movementsCsv, "Write the movements as CSV too")
+        ->type_name("FILE");
+    CLI::Option* chartOption = app.add_option("--chart", plans.chart, "Draw the movements' week into an SVG file")
+        ->type_name("FILE.svg");
+    CLI::Option* writeOption = app.add_flag("--write", plans.write, "With --movements, write the result too");
     app.add_flag("--check", plans.check, "Read the files as flight plans and report what is wrong in them; write nothing");
     app.add_flag("--comment-out", commentOut, "Write the lines not kept into the result as comments, // before each, "
                                                "so that they can be switched on again");
@@ -345,20 +419,27 @@ int ReduceFiles(int argc, char** argv)
         return status == 0 ? 0 : 2;
     }
     if (plans.Given() && airportOption->count() > 0)
-        return refuse("-a finds a text anywhere in a line, the window's rule; with --at, --thin or --check "
-                      "give airports with --at");
-    if (outputOption->count() > 0 && (dryRun || plans.check))
-        return refuse("-o names a result, and " + std::string(dryRun ? "-n" : "--check") + " writes none");
+        return refuse("-a finds a text anywhere in a line, the window's rule; with --at, --thin, --peak, "
+                      "--movements or --check give airports with --at");
+    if (plans.movements.empty() && (csvOption->count() > 0 || chartOption->count() > 0 || writeOption->count() > 0))
+        return refuse("--movements-csv, --chart and --write go with --movements AIRPORT");
+    for (const CLI::Option* option : {csvOption, chartOption}) {
+        if (option->count() > 0 && option->as<std::string>().empty())
+            return refuse(option->get_name() + ": is empty; give the file to write");
+    }
+    if (outputOption->count() > 0 && (dryRun || !plans.Writes()))
+        return refuse("-o names a result, and " + std::string(dryRun ? "-n" : plans.check ? "--check" : "--movements without --write")
+                      + " writes none");
     if (plans.Given() && percentageOption->count() == 0)
         percentage = "100";
 
     const ReduceParameters parameters = MakeReduceParameters(percentage, airport, type);
-    const PlanSelection selection = MakePlanSelection(percentage, type, plans);
+    PlanSelection selection = MakePlanSelection(percentage, type, plans);
     const DroppedLines dropped = commentOut ? DroppedLines::CommentedOut : DroppedLines::Left;
     const auto resultName = [&](const std::string& file) {
         if (outputOption->count() > 0)
             return outputName;
-        if (plans.check)  // reads only; its own name keeps other files' results from being taken for it
+        if (!plans.Writes())  // reads only; its own name keeps other files' results from being taken for it
             return file;
         if (!plans.Given())
             return MakeOutputFileName(file, parameters);
@@ -382,6 +463,108 @@ int ReduceFiles(int argc, char** argv)
     if (outputOption->count() > 0 && jobs.size() > 1)
         return refuse("-o names the result of one file, and " + std::to_string(jobs.size()) + " are given");
     PlanJobs(jobs);
+    // The movements' copies are the command's own files: never an input.
+    for (const std::string* path : {&plans.movementsCsv, &plans.chart}) {
+        const FileIdentity identity = path->empty() ? FileIdentity{} : IdentifyFile(*path);
+        for (const Job& job : jobs) {
+            if (identity.IsKnown() && identity == IdentifyFile(job.file))
+                return refuse(*path + " is " + job.file + ", which is read");
+        }
+    }
+    if (!plans.movementsCsv.empty() && PlaceKey(plans.movementsCsv) == PlaceKey(plans.chart))
+        return refuse("--movements-csv and --chart name the same file");
+    std::vector<const Job*> toRead;
+    for (const Job& job : jobs) {
+        if (job.skipped.empty() && job.refused.empty())
+            toRead.push_back(&job);
+    }
+    // The traffic sets that time the arrivals, each file's own.
+    std::map<std::string, std::optional<TrafficSet>> trafficSets;
+    if (!plans.peaks.empty() || !plans.movements.empty()) {
+        for (const Job* job : toRead)
+            trafficSets.try_emplace(job->file, LoadTrafficSetBeside(job->file));
+    }
+    const auto setOf = [&](const Job& job) {
+        const auto found = trafficSets.find(job.file);
+        return found != trafficSets.end() && found->second ? &*found->second : nullptr;
+    };
+    if (!plans.peaks.empty()) {
+        // A first reading finds each peak's percentage from the movements of
+        // the plans the other options keep, over all files together.
+        std::map<std::string, std::vector<PeakMovement>, std::less<>> movementsAt;
+        for (const Job* job : toRead) {
+            PlanLineRule rule(&selection, PlanChecks::NotPlansOnly, nullptr, 0, [](const PlanFinding&) {});
+            rule.Observe([&](const FlightPlan& plan, bool kept) {
+                if (!kept)
+                    return;
+                ForEachMovement(plan, setOf(*job), [&](std::string_view airport, int hour, bool) {
+                    for (const PeakRule& peak : selection.peaks) {
+                        if (peak.airport.Matches(airport)) {
+                            std::string code(airport);
+                            for (char& c : code)
+                                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+                            movementsAt[code].push_back(
+                                {static_cast<std::uint8_t>(plan.percentage), static_cast<std::uint8_t>(hour)});
+                            return;
+                        }
+                    }
+                });
+            });
+            const ReduceResult read = ReduceFile(job->file, "", rule, DroppedLines::Left, &Interrupt(), RunMode::DryRun);
+            if (!read.Succeeded() && !Interrupt()) {
+                errors.Write("orvanta-reduce: " + job->file + ": " + FailureReason(read) + "; nothing was written\n");
+                return 1;
+            }
+        }
+        if (Interrupt()) {
+            InterruptHandled();
+            return InterruptedExitStatus();
+        }
+        std::map<std::string, std::int32_t, std::less<>> found;
+        for (const PeakRule& peak : selection.peaks) {
+            for (const auto& [airport, movements] : movementsAt) {
+                if (!peak.airport.Matches(airport))
+                    continue;
+                const std::optional<int> percentage = PercentageForPeak(movements, peak.movements);
+                const auto busiestAt = [&](int limit) {
+                    std::array<std::uint32_t, HOURS_PER_WEEK> counts{};
+                    for (const PeakMovement& movement : movements)
+                        counts[movement.hour] += movement.percentage <= limit ? 1 : 0;
+                    const auto most = std::max_element(counts.begin(), counts.end());
+                    return HourName(static_cast<int>(most - counts.begin())) + " with " + std::to_string(*most);
+                };
+                if (!percentage) {
+                    errors.Write("orvanta-reduce: --peak " + NamePeak(peak) + ": " + airport + " has more than "
+                                 + std::to_string(peak.movements) + " movements in its busiest hour even at 0 % ("
+                                 + busiestAt(0) + "); nothing was written\n");
+                    return 1;
+                }
+                if (*percentage >= selection.maxPercentage) {
+                    if (!peak.airport.prefix)
+                        output.Write(airport + ": kept whole; its busiest hour, " + busiestAt(100) + ", has at most "
+                                     + std::to_string(peak.movements) + " movements\n");
+                    continue;
+                }
+                // Several peaks over one airport: the lowest percentage holds.
+                const auto [at, added] = found.try_emplace(airport, *percentage);
+                at->second = std::min(at->second, *percentage);
+                output.Write(airport + ": thinned to " + std::to_string(*percentage) + " % for at most "
+                             + std::to_string(peak.movements) + " movements an hour; busiest hour before " + busiestAt(100)
+                             + ", after " + busiestAt(*percentage) + "\n");
+            }
+        }
+        selection.peakPercentages = std::move(found);
+    }
+
+    MovementReport movements;
+    movements.airport = plans.movements;
+    for (char& c : movements.airport)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    movements.arrivalsTimed = true;
+    for (int i = 1; i < argc; ++i)
+        movements.settings += (movements.settings.empty() ? "" : " ") + std::string(argv[i]);
+    const AirportPattern counted{movements.airport, false};
+
     RegistrationIndex registrations;
     const PlanChecks checks = plans.check || dryRun ? PlanChecks::All : PlanChecks::NotPlansOnly;
     bool found = false;
@@ -399,16 +582,31 @@ int ReduceFiles(int argc, char** argv)
             allSucceeded = false;
             continue;
         }
-        const RunMode mode = dryRun || plans.check ? RunMode::DryRun : RunMode::Write;
+        const RunMode mode = dryRun || !plans.Writes() ? RunMode::DryRun : RunMode::Write;
         ReduceResult result;
         std::uint64_t findings = 0;
         if (plans.Given()) {
-            const PlanLineRule rule(plans.check ? nullptr : &selection, checks, checks == PlanChecks::All ? &registrations : nullptr,
-                                    registrations.AddFile(job.file), [&](const PlanFinding& finding) {
-                                        ++findings;
-                                        output.Write(job.file + ':' + std::to_string(finding.line) + ": " + finding.text + "\n");
-                                    });
-            result = ReduceFile(job.file, plans.check ? std::string() : job.output, rule, dropped, &Interrupt(), mode);
+            PlanLineRule rule(plans.check ? nullptr : &selection, checks, checks == PlanChecks::All ? &registrations : nullptr,
+                              registrations.AddFile(job.file), [&](const PlanFinding& finding) {
+                                  ++findings;
+                                  output.Write(job.file + ':' + std::to_string(finding.line) + ": " + finding.text + "\n");
+                              });
+            const TrafficSet* set = setOf(job);
+            movements.arrivalsTimed = movements.arrivalsTimed && set;
+            if (!plans.movements.empty()) {
+                rule.Observe([&](const FlightPlan& plan, bool kept) {
+                    ForEachMovement(plan, set, [&](std::string_view airport, int hour, bool departure) {
+                        if (!counted.Matches(airport))
+                            return;
+                        for (WeekMovements* week : {&movements.all, kept ? &movements.kept : nullptr}) {
+                            if (week)
+                                ++(departure ? (*week)[static_cast<std::size_t>(hour)].departures
+                                             : (*week)[static_cast<std::size_t>(hour)].arrivals);
+                        }
+                    });
+                });
+            }
+            result = ReduceFile(job.file, plans.Writes() ? job.output : std::string(), rule, dropped, &Interrupt(), mode);
         } else if (outputOption->count() > 0) {
             result = ReduceFile(job.file, job.output, SettingsLineRule(parameters), dropped, &Interrupt(), mode);
         } else {
@@ -418,9 +616,11 @@ int ReduceFiles(int argc, char** argv)
         if (!result.Succeeded()) {
             errors.Write("orvanta-reduce: " + job.file + ": " + FailureReason(result) + "\n");
             allSucceeded = false;
-        } else if (plans.check) {
-            output.Write(job.file + ": " + std::to_string(result.linesRead) + " lines read, "
-                         + (findings == 0 ? std::string("nothing found") : std::to_string(findings) + " found") + "\n");
+        } else if (!plans.Writes()) {
+            output.Write(job.file + ": " + std::to_string(result.linesRead) + " lines read"
+                         + (plans.check ? (findings == 0 ? std::string(", nothing found") : ", " + std::to_string(findings) + " found")
+                                        : std::string())
+                         + "\n");
         } else {
             std::string counts = std::to_string(result.linesRead) + " lines read, " + (dryRun ? "would keep " : "")
                                + std::to_string(result.linesKept) + (dryRun ? "" : " kept");
@@ -431,6 +631,19 @@ int ReduceFiles(int argc, char** argv)
             output.Write(job.file + " -> " + result.outputFileName + ": " + counts + "\n");
             for (const std::string& leftover : result.removedLeftovers)
                 output.Write(job.file + ": removed " + leftover + ", left unfinished by an earlier run\n");
+        }
+    }
+    if (!plans.movements.empty() && !Interrupt()) {
+        output.Write(MovementTable(movements));
+        const std::pair<const std::string*, std::string (*)(const MovementReport&)> copies[] = {
+            {&plans.movementsCsv, &MovementCsv}, {&plans.chart, &MovementChart}};
+        for (const auto& [path, make] : copies) {
+            if (path->empty())
+                continue;
+            if (const std::string why = WriteWhole(*path, make(movements)); !why.empty()) {
+                errors.Write("orvanta-reduce: " + *path + ": " + why + "\n");
+                allSucceeded = false;
+            }
         }
     }
     if (Interrupt()) {

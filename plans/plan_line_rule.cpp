@@ -94,5 +94,8 @@ bool PlanLineRule::Keeps(std::string_view text, std::uint64_t number) const
                                   + std::to_string(first.line)
                                   + (first.file == m_file ? std::string() : " of " + m_registrations->FileName(first.file))});
     }
-    return !m_selection || SelectPlan(m_plan, *m_selection);
+    const bool kept = !m_selection || SelectPlan(m_plan, *m_selection);
+    if (m_observer)
+        m_observer(m_plan, kept);
+    return kept;
 }

@@ -61,6 +61,9 @@ public:
     PlanLineRule(const PlanSelection* selection, PlanChecks checks, RegistrationIndex* registrations, std::size_t file,
                  Report report);
     bool Keeps(std::string_view text, std::uint64_t number) const override;
+    // Told of every plan read, and whether it was kept.
+    using Observer = std::function<void(const FlightPlan&, bool kept)>;
+    void Observe(Observer observer) { m_observer = std::move(observer); }
 
 private:
     const PlanSelection* m_selection;
@@ -68,6 +71,7 @@ private:
     RegistrationIndex* m_registrations;
     std::size_t m_file;
     Report m_report;
+    Observer m_observer;
     // Read into again for every line, so that its legs' storage is kept.
     mutable FlightPlan m_plan;
 };

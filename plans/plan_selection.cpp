@@ -61,6 +61,20 @@ std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern)
     return {};
 }
 
+std::string ReadPeakRule(std::string_view text, PeakRule& rule)
+{
+    const std::size_t equals = text.find('=');
+    const std::string_view count = equals == std::string_view::npos ? "" : text.substr(equals + 1);
+    if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string_view::npos)
+        return "is not AIRPORT=MOVEMENTS, as EDDF=12: \"" + std::string(text) + '"';
+    rule.movements = static_cast<std::uint32_t>(std::stoul(std::string(count)));
+    if (text.substr(0, equals) == "*") {
+        rule.airport = {"", true};
+        return {};
+    }
+    return ReadAirportPattern(text.substr(0, equals), rule.airport);
+}
+
 bool SelectPlan(const FlightPlan& plan, const PlanSelection& selection)
 {
     if (plan.percentage > selection.maxPercentage
@@ -76,6 +90,14 @@ bool SelectPlan(const FlightPlan& plan, const PlanSelection& selection)
         for (const ThinRule& rule : selection.thin) {
             if (rule.airport.Matches(leg.destination))
                 limit = std::min(limit, rule.percentage);
+        }
+        if (!selection.peakPercentages.empty() && leg.destination.size() <= 5) {
+            char code[5];
+            for (std::size_t i = 0; i < leg.destination.size(); ++i)
+                code[i] = Upper(leg.destination[i]);
+            if (const auto found = selection.peakPercentages.find(std::string_view(code, leg.destination.size()));
+                found != selection.peakPercentages.end())
+                limit = std::min(limit, found->second);
         }
     }
     return touchesAt && plan.percentage <= limit;
@@ -96,6 +118,12 @@ std::vector<std::string> PlanNameParts(const PlanSelection& selection)
         std::string part = "thin";
         for (const ThinRule& rule : selection.thin)
             part.append(part.size() == 4 ? "-" : ".").append(NamePart(rule.airport)).append(std::to_string(rule.percentage));
+        parts.push_back(part);
+    }
+    if (!selection.peaks.empty()) {
+        std::string part = "peak";
+        for (const PeakRule& rule : selection.peaks)
+            part.append(part.size() == 4 ? "-" : ".").append(NamePart(rule.airport)).append(std::to_string(rule.movements));
         parts.push_back(part);
     }
     std::string whole;

@@ -5,6 +5,7 @@
 #include "flight_plan.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,25 @@ struct ThinRule {
     std::int32_t percentage = 0;
 };
 
+// The airports to bring down to at most `movements` in their busiest hour.
+struct PeakRule {
+    AirportPattern airport;  // "*" (no code, a prefix) for every airport
+    std::uint32_t movements = 0;
+};
+
 struct PlanSelection {
     std::int32_t maxPercentage = 100;
     std::string flightType = "#";            // "IFR", "VFR", or "#" for both
     std::vector<AirportPattern> at;          // empty: every plan; else plans touching one of them
     std::vector<ThinRule> thin;
+    std::vector<PeakRule> peaks;             // named in the result; they select through peakPercentages
+    // The percentage found for each airport a peak applies to, by its
+    // upper-cased code: a "*" peak gives every airport its own.
+    std::map<std::string, std::int32_t, std::less<>> peakPercentages;
 };
+
+// Reads AIRPORT=N for a peak: a code, a prefix, or "*" for every airport.
+std::string ReadPeakRule(std::string_view text, PeakRule& rule);
 
 // Whether a plan of the right type touches an airport of `at` (where given),
 // and its percentage is at most the selection's and at most that of every
@@ -40,7 +54,8 @@ bool SelectPlan(const FlightPlan& plan, const PlanSelection& selection);
 
 // What a result's name says of the selection, as parts of a SettingsFileName:
 // the type, "at-" and the airports, "thin-" and the airports with their
-// percentages, "+" for a prefix's "*" (which no Windows name may hold). A
+// percentages, "peak-" and the airports with their peaks, "+" for a
+// prefix's "*" (which no Windows name may hold). A
 // long list is cut and ended with a digest of the whole, so that the name
 // stays one a file system takes, and still tells settings apart.
 std::vector<std::string> PlanNameParts(const PlanSelection& selection);

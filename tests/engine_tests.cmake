@@ -23,6 +23,7 @@ add_executable(engine_tests
     engine/reduce_stream_test.cpp
     engine/text_mode_reader_test.cpp
     plans/flight_plan_test.cpp
+    plans/movements_test.cpp
     plans/plan_run_test.cpp
     text/utf8_test.cpp
     text/wide_text_test.cpp
