@@ -479,12 +479,55 @@ only_files b.txt plans.txt
 setup='cp plans.txt plans_100%_thin-EDDF30_.txt'
 run "a result of the plan options is skipped as one" 0 \
     "^plans_100%_thin-EDDF30_.txt: skipped, it is the result of plans.txt$" "" -- --thin EDDF=30 plans.txt plans_100%_thin-EDDF30_.txt
+# Movements: a row for each hour of the week and a total a day, nothing written.
+run "--movements" 0 "^EDDF: departures and arrivals per hour \(UTC, days as the files number them; arrivals without @ as written\)$" "" \
+    -- --movements eddf plans.txt
+[ "$(grep -cE '^ +[0-6] [0-2][0-9]:00 ' "$scratch/out")" = 168 ] || fail "not 168 hours"
+[ "$(grep -cE '^ +[0-6] total ' "$scratch/out")" = 7 ] || fail "not 7 days"
+[ "$(grep -c '<- busiest, and kept$' "$scratch/out")" = 1 ] || fail "the busiest hour is not marked once"
+only_files plans.txt
+totals() { grep -E '^ +[0-6] total ' "$scratch/out" | awk '{ d += $3; a += $4 } END { print d, a }'; }
+single=$(totals)
+setup='cp plans.txt again.txt'
+run "several files add up" 0 "^again.txt: $lines lines read$" "" -- --movements EDDF plans.txt again.txt
+read -r departures arrivals <<<"$single"
+[ "$(totals)" = "$((2 * departures)) $((2 * arrivals))" ] || fail "two copies give $(totals), not twice $single"
+run "--movements with --write" 0 "^plans.txt -> plans_30%_.txt: " "" -- --movements EDDF -p 30 --write plans.txt
+only_files plans.txt plans_30%_.txt
+run "the CSV and the chart" 0 "^EDDF: " "" -- --movements EDDF --peak EDDF=2 --movements-csv m.csv --chart m.svg plans.txt
+[ "$(head -n 1 "$scratch/work/m.csv")" = "day,hour,departures,arrivals,departures_kept,arrivals_kept" ] || fail "no CSV header"
+[ "$(grep -cE '^[0-6],([0-9]|1[0-9]|2[0-3]),[0-9]+,[0-9]+,[0-9]+,[0-9]+$' "$scratch/work/m.csv")" = 168 ] || fail "not 168 CSV rows"
+awk -F, 'NR > 1 { if ($1 * 24 + $2 != NR - 2) bad = 1 } END { exit bad }' "$scratch/work/m.csv" || fail "CSV rows out of order"
+xmllint --noout "$scratch/work/m.svg" || fail "the chart is no well-formed XML"
+rsvg-convert -o "$scratch/m.png" "$scratch/work/m.svg" && [ -s "$scratch/m.png" ] || fail "the chart does not render"
+grep -q "EDDF: departures and arrivals per hour" "$scratch/work/m.svg" || fail "the chart has no title"
+# A peak: the highest percentage that meets it, and the result holds it.
+run "--peak" 0 "^EDDF: thinned to [0-9]+ % for at most 2 movements an hour; busiest hour before day [0-6] [0-9:]+ with 3, after day [0-6] [0-9:]+ with 2$" "" \
+    -- --peak EDDF=2 plans.txt
+chosen=$(sed -n 's/^EDDF: thinned to \([0-9]*\) %.*/\1/p' "$scratch/out")
+(cd "$scratch/work" && ${EMULATOR:-} "$program" --movements EDDF 'plans_100%_peak-EDDF2_.txt') >"$scratch/after" 2>&1
+grep -q "^EDDF" "$scratch/after" && ! grep -E '^ +[0-6] [0-9:]+ ' "$scratch/after" | awk '$3 + $4 > 2 { bad = 1 } END { exit !bad }' \
+    || fail "the result has an hour of more than 2 movements at EDDF"
+# The next percentage up would not meet the peak.
+run "--thin one up from the peak's choice" 0 "^EDDF: " "" -- --movements EDDF --thin EDDF=$((chosen + 1)) plans.txt
+grep -E '^ +[0-6] [0-9:]+ ' "$scratch/out" | awk '$5 + $6 > 2 { found = 1 } END { exit !found }' \
+    || fail "$((chosen + 1)) % would meet the peak too"
+setup='printf "AC#99,D-ZERO,0%%,WEEK,IFR,1/06:00,@1/07:00,350,F,1,EDDF,1/08:00,@1/09:00,350,F,2,LOWW\r\n" >> plans.txt'
+run "a peak that even 0 % cannot meet" 1 "" "^orvanta-reduce: --peak EDDF=0: EDDF has more than 0 movements in its busiest hour even at 0 %" \
+    -- --peak EDDF=0 plans.txt
+only_files plans.txt
 for usage in "-a EDDF --at EDDF:-a finds a text" "-at EDDF:-at reads as -a t; did you mean --at" \
              "--at=:--at: is empty" "--at '':--at: is empty" "--at ED-F:is not an airport's code" \
              "--at EDDF,:is not an airport's code" "--thin EDDF=:--thin: is not AIRPORT=PERCENT" \
              "--thin EDDF=x:--thin: is not AIRPORT=PERCENT" "--thin =30:--thin: is not an airport's code" \
              "--thin EDDF:--thin: is not AIRPORT=PERCENT" "-o '':--output: is empty" "-o=:--output: is empty" \
-             "-o x.txt -n:-o names a result, and -n writes none" "-o x.txt --check:and --check writes none"; do
+             "-o x.txt -n:-o names a result, and -n writes none" "-o x.txt --check:and --check writes none" \
+             "--chart x.svg:--chart and --write go with --movements" "--write:go with --movements AIRPORT" \
+             "--movements ED*:is one airport's code, not a prefix" "--movements '':is not an airport's code" \
+             "--peak EDDF=:--peak: is not AIRPORT=MOVEMENTS" "--peak EDDF=x:--peak: is not AIRPORT=MOVEMENTS" \
+             "--movements EDDF --movements-csv plans.txt:plans.txt is plans.txt, which is read" \
+             "--movements EDDF --chart '':--chart: is empty" "-o x.txt --movements EDDF:--movements without --write writes none" \
+             "--peak EDDF=3 -a EDDF:-a finds a text"; do
     eval "run \"usage error \${usage%%:*}\" 2 \"\" \"\${usage#*:}\" -- ${usage%%:*} plans.txt"
     only_files plans.txt
 done
