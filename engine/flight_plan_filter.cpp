@@ -57,6 +57,11 @@ bool IsCommentLine(std::string_view line)
     return line.starts_with(COMMENT_MARK);
 }
 
+bool IsFlightPlanLine(std::string_view line)
+{
+    return !IsCommentLine(line) && line.find_first_not_of(" \t") != std::string_view::npos;
+}
+
 std::string_view RequiredText(const ReduceParameters& parameters)
 {
     // The wildcard stands in nearly every line and rules out nothing.

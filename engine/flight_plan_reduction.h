@@ -54,6 +54,8 @@ struct ReduceResult {
     std::uint64_t linesRead = 0;  // lines read, whatever their length
     std::uint64_t linesKept = 0;  // of those, the lines written to the output (or that would be, in a dry run)
     std::uint64_t linesCommentedOut = 0;  // dropped lines written as comment lines, where a run does so
+    std::uint64_t plansRead = 0;          // of the lines read, those IsFlightPlanLine
+    std::uint64_t plansKept = 0;          // of those, the kept ones
     std::error_code cause{};      // the system's error behind a failure, where there is one
     // Unfinished results of earlier runs that no program held, which a run
     // that published its result removed beside it.
@@ -106,6 +108,9 @@ std::string_view RequiredText(const ReduceParameters& parameters);
 // A line whose text begins with this is a comment line.
 inline constexpr std::string_view COMMENT_MARK = "//";
 bool IsCommentLine(std::string_view line);
+// What the window counts as a flight plan: a line that is no comment line and
+// holds more than blanks.
+bool IsFlightPlanLine(std::string_view line);
 // Which wide encoding a file's first bytes show, if any, by a byte-order mark
 // or by where their NULs stand, whatever the script of the text: its line
 // ends as wide units, or (UTF-32) NULs in the highest byte of every unit.

@@ -129,6 +129,8 @@ ReduceResult Reduce(ReduceResult& result, const std::string& inputPath, const Li
     result.linesRead = counts.linesRead;
     result.linesKept = counts.linesKept;
     result.linesCommentedOut = counts.linesCommentedOut;
+    result.plansRead = counts.plansRead;
+    result.plansKept = counts.plansKept;
     if (interruptible.Interrupted())
         return fail({ReduceFailure::Interrupted});
     if (counts.failure == ReduceFailure::CannotReadInput)

@@ -25,6 +25,10 @@ StreamCounts ReduceStream(ByteSource& input, const LineRule& rule, DroppedLines 
         const std::string_view mark = first && line.starts_with(kUtf8Mark) ? kUtf8Mark : std::string_view();
         const std::string_view tested = line.substr(mark.size());
         const bool kept = rule.Keeps(tested, counts.linesRead);
+        if (IsFlightPlanLine(tested)) {
+            ++counts.plansRead;
+            counts.plansKept += kept ? 1 : 0;
+        }
         if (kept || dropped == DroppedLines::CommentedOut) {
             if (!kept)
                 commented.assign(mark).append(COMMENT_MARK).append(tested);
@@ -36,8 +40,11 @@ StreamCounts ReduceStream(ByteSource& input, const LineRule& rule, DroppedLines 
         }
         // Lines that cannot be kept are stepped over without being cut out
         // and tested; that is most lines of a selective run.
-        if (!required.empty())
-            counts.linesRead += reader.SkipLinesWithout(required);
+        if (!required.empty()) {
+            const std::uint64_t skipped = reader.SkipLinesWithout(required);
+            counts.linesRead += skipped;
+            counts.plansRead += skipped;
+        }
     }
     if (reader.LineTooLong())
         counts.failure = ReduceFailure::LineTooLong;

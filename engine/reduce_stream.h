@@ -15,6 +15,8 @@ struct StreamCounts {
     std::uint64_t linesRead = 0;
     std::uint64_t linesKept = 0;
     std::uint64_t linesCommentedOut = 0;  // dropped lines written as comment lines
+    std::uint64_t plansRead = 0;          // lines that IsFlightPlanLine
+    std::uint64_t plansKept = 0;
     // Why the stream stopped before the input's end: CannotReadInput,
     // CannotWriteOutput (`keep` refused a line) or LineTooLong.
     ReduceFailure failure = ReduceFailure::None;

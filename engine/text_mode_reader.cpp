@@ -9,6 +9,18 @@
 
 namespace {
 
+// The lines a run looks at whatever its needle: comment lines, which the
+// window's rule keeps, and blank ones, which a run counts apart from flight
+// plans. Their first byte tells: "/", a blank, a NUL or the line's end.
+bool MayBeCommentOrBlank(std::string_view bytes)
+{
+    if (bytes.empty())
+        return false;
+    const char first = bytes.front();
+    return first == COMMENT_MARK.front() || first == ' ' || first == '\t' || first == '\0' || first == '\r'
+        || first == '\n';
+}
+
 constexpr char kCtrlZ = 0x1A;
 
 // How much of the buffer one index of line ends covers, at most: its entries
@@ -168,9 +180,9 @@ std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& 
             }
             ++count;
             next = end + 1;
-            // Where fewer bytes have come than a comment line begins with, this
-            // is the line left unfinished, which the caller looks at again.
-            if (IsCommentLine({m_buffer.data() + next, m_end - next})) {
+            // Where no byte of it has come yet, this is the line left
+            // unfinished, which the caller looks at again.
+            if (MayBeCommentOrBlank({m_buffer.data() + next, m_end - next})) {
                 ++m_nextEnd;
                 beforeLineToRead = true;
                 break;
@@ -237,8 +249,8 @@ std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
     }
     std::uint64_t skipped = 0;
     for (;;) {
-        // Looked at again after each refill while its first bytes are coming.
-        if (IsCommentLine({m_buffer.data() + m_begin, m_end - m_begin}))
+        // Looked at again after each refill while its first byte is coming.
+        if (MayBeCommentOrBlank({m_buffer.data() + m_begin, m_end - m_begin}))
             break;
         bool beforeLineToRead = false;
         skipped += StepOverLinesEndingBefore(FindNeedle(), beforeLineToRead);

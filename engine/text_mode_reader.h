@@ -31,11 +31,13 @@ public:
     // is valid until the next call.
     bool ReadLine(std::string_view& text);
 
-    // Steps over the whole lines ahead whose bytes neither hold `needle` (not
-    // empty) nor begin with COMMENT_MARK, and tells how many there were. It
-    // stops before the first line that may hold either, and at the end of the
-    // input. Only called between lines. Where the needle stands is searched
-    // for once and kept, however many comment lines come before it.
+    // Steps over the whole lines ahead whose bytes do not hold `needle` (not
+    // empty) and that are no comment or blank line, and tells how many there
+    // were: every line stepped over is a flight plan's. It stops before the
+    // first line that may hold the needle or be a comment or blank line (one
+    // that begins with "/", a blank or a NUL, or is empty), and at the end of
+    // the input. Only called between lines. Where the needle stands is
+    // searched for once and kept, however many such lines come before it.
     std::uint64_t SkipLinesWithout(std::string_view needle);
 
     bool Failed() const { return m_failed; }

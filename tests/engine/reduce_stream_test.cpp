@@ -24,12 +24,15 @@ struct Outcome {
     std::string output;
     std::uint64_t linesRead = 0;
     std::uint64_t linesKept = 0;
+    std::uint64_t plansRead = 0;  // neither blank nor comment lines
+    std::uint64_t plansKept = 0;
     bool operator==(const Outcome&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome)
 {
-    return out << outcome.linesRead << " read, " << outcome.linesKept << " kept: \"" << outcome.output << '"';
+    return out << outcome.linesRead << " read, " << outcome.linesKept << " kept, " << outcome.plansRead << " plans read, "
+               << outcome.plansKept << " plans kept: \"" << outcome.output << '"';
 }
 
 Outcome Reduce(std::string_view input, const ReduceParameters& parameters, std::size_t bufferSize, std::size_t step,
@@ -46,12 +49,25 @@ Outcome Reduce(std::string_view input, const ReduceParameters& parameters, std::
     EXPECT_EQ(counts.failure, ReduceFailure::None);
     outcome.linesRead = counts.linesRead;
     outcome.linesKept = counts.linesKept;
+    outcome.plansRead = counts.plansRead;
+    outcome.plansKept = counts.plansKept;
     return outcome;
 }
 
 Outcome Expected(std::string_view input, const ReduceParameters& parameters)
 {
-    Outcome outcome{ReferenceOutput(input, parameters), ReferenceLinesRead(input), 0};
+    Outcome outcome{ReferenceOutput(input, parameters), ReferenceLinesRead(input)};
+    // A plan is a line that holds more than blanks and does not begin with "//".
+    const auto isPlan = [](std::string_view line) {
+        return line.find_first_not_of(" \t") != std::string_view::npos && !line.starts_with("//");
+    };
+    std::vector<std::string> lines = ReferenceLines(input);
+    if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF"))
+        lines.front().erase(0, 3);
+    for (const std::string& line : lines) {
+        outcome.plansRead += isPlan(line) ? 1 : 0;
+        outcome.plansKept += isPlan(line) && ReferenceKeep(line, parameters) ? 1 : 0;
+    }
     for (std::size_t at = outcome.output.find("\r\n"); at != std::string::npos; at = outcome.output.find("\r\n", at + 2))
         ++outcome.linesKept;
     return outcome;
