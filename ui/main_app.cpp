@@ -9,6 +9,8 @@ CMainApp theApp;
 int g_screen = SCREEN_WELCOME;
 std::string g_inputPath;
 std::string g_outputFileName;
+std::uint64_t g_plansRead = 0;
+std::uint64_t g_plansKept = 0;
 std::string g_failureReason;
 
 BOOL CMainApp::InitInstance()

@@ -15,14 +15,16 @@ constexpr const char* kCreditLine = "Orvanta team, 12/2026";
 // area's right edge.
 constexpr int kResultMargin = 10;
 
-enum class Origin { TopLeft, Centre };
+// Centred texts are placed relative to the middle of the client area; one
+// below the text before it (a filled one, which may take several lines),
+// under that text's last line.
+enum class Origin { TopLeft, Centre, BelowPrevious };
 enum class Face { Large, Small };
 
 // What a text of a screen holds: itself, or what the last run left.
-enum class Filling { Fixed, ResultName, FailureReason };
+enum class Filling { Fixed, ResultName, FailureReason, PlanCount };
 
-// One text of a screen; centred texts are placed relative to the middle of
-// the client area.
+// One text of a screen.
 struct ScreenText {
     Origin origin;
     int x;
@@ -48,6 +50,7 @@ constexpr ScreenText kDone[] = {
     {Origin::TopLeft, 50, 50, Face::Large, "Orvanta:"},
     {Origin::Centre, -260, -60, Face::Small, "Reducing successfully performed and written to file "},
     {Origin::Centre, -260, -20, Face::Small, nullptr, Filling::ResultName},
+    {Origin::BelowPrevious, 0, 0, Face::Small, nullptr, Filling::PlanCount},
 };
 
 constexpr ScreenText kFailed[] = {
@@ -97,6 +100,9 @@ std::string TextOf(const ScreenText& line)
         return g_outputFileName + " in current directory";
     case Filling::FailureReason:
         return g_failureReason;
+    case Filling::PlanCount:
+        return std::to_string(g_plansKept) + " of " + std::to_string(g_plansRead)
+             + (g_plansRead == 1 ? " flight plan kept" : " flight plans kept");
     case Filling::Fixed:
         break;
     }
@@ -115,20 +121,29 @@ void CMainFrame::OnPaint()
     CFont* defaultFont = dc.SelectObject(&m_fontLarge);
 
     const auto paint = [&](std::span<const ScreenText> texts) {
+        int previousX = 0;
+        int previousBottom = 0;
         for (const ScreenText& line : texts) {
-            const bool centred = line.origin == Origin::Centre;
             dc.SelectObject(line.face == Face::Large ? &m_fontLarge : &m_fontSmall);
-            const int x = centred ? m_cxClient / 2 + line.x : line.x;
-            const int y = centred ? m_cyClient / 2 + line.y : line.y;
+            int x = line.x;
+            int y = line.y;
+            if (line.origin == Origin::Centre) {
+                x += m_cxClient / 2;
+                y += m_cyClient / 2;
+            } else if (line.origin == Origin::BelowPrevious) {
+                x += previousX;
+                y += previousBottom;
+            }
+            previousX = x;
             if (line.filling == Filling::Fixed) {
                 dc.TextOut(x, y, line.text);
             } else {
                 // Nothing of a long name or reason may run past the window's
                 // edge: it goes on on the next lines, and a deep folder gives
                 // way in the middle so that the file's name stays whole.
-                dc.DrawText(TextOf(line).c_str(), CRect(x, y, m_cxClient - kResultMargin, m_cyClient),
-                            DT_WORDBREAK | DT_NOPREFIX
-                                | (line.filling == Filling::ResultName ? DT_PATH_ELLIPSIS : 0));
+                previousBottom = y + dc.DrawText(TextOf(line).c_str(), CRect(x, y, m_cxClient - kResultMargin, m_cyClient),
+                                                 DT_WORDBREAK | DT_NOPREFIX
+                                                     | (line.filling == Filling::ResultName ? DT_PATH_ELLIPSIS : 0));
             }
         }
         dc.SelectObject(defaultFont);

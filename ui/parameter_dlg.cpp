@@ -78,6 +78,8 @@ void CParameterDlg::OnOK()
     }();
     m_running = false;
     g_outputFileName = result.outputFileName;
+    g_plansRead = result.plansRead;
+    g_plansKept = result.plansKept;
     // A run that wrote nothing usable must not end like one that did, and
     // the failure screen says why, as orvanta-reduce does.
     g_failureReason = result.Succeeded() ? std::string() : FileNameOf(g_inputPath) + ": " + FailureReason(result);

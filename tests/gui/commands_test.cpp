@@ -116,6 +116,38 @@ private slots:
         const QSize client = ClientWidget()->contentsRect().size();
         const QPoint nameLine(client.width() / 2 - 260, client.height() / 2 - 20);
         QTRY_VERIFY(HasInk(ShownClientImage(), QRect(nameLine, QSize(60, 20))));
+        // How many plans were kept, on the line under the path.
+        QTRY_VERIFY(HasInk(ShownClientImage(), QRect(nameLine + QPoint(0, 24), QSize(60, 16))));
+        QVERIFY(Accessible(ClientWidget(), QAccessible::Description).contains("\n1 of 3 flight plans kept\n"));
+    }
+
+    // Comment lines and blank lines are no flight plans, whether the run
+    // tests them or steps over them looking for the airport.
+    void successScreenCountsTheFlightPlans_data()
+    {
+        QTest::addColumn<QString>("airport");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("every airport") << "#" << "2 of 3 flight plans kept";
+        QTest::newRow("one airport") << "EDDM" << "1 of 3 flight plans kept";
+    }
+
+    void successScreenCountsTheFlightPlans()
+    {
+        QFETCH(QString, airport);
+        QFETCH(QString, kept);
+        m_input = m_dir->Write("plans.txt", "//FSXDAYS=TRUE\r\n\r\n" + kPlan25 + "\r\n   \r\n" + kPlan40 + "\r\n// "
+                                                + kPlanVfr + "\r\n" + kPlanVfr + "\r\n");
+        WhenModal(ModalOfType<QFileDialog>(), [&](QWidget* modal) {
+            WhenModal(TitledModal("Parameter"), [&](QWidget* dialog) {
+                Retype(Control<QLineEdit>(dialog, IDC_AIRPORT), airport);
+                QTest::keyClick(dialog, Qt::Key_Return);
+            });
+            ChooseFile(modal, m_input);
+        });
+        StartFromTheMenu();
+        QCOMPARE(g_screen, static_cast<int>(SCREEN_DONE));
+        QVERIFY2(Accessible(ClientWidget(), QAccessible::Description).endsWith("\n" + kept + "\nOrvanta team, 12/2026"),
+                 qPrintable(Accessible(ClientWidget(), QAccessible::Description)));
     }
 
     // A close request from outside, as Task Manager's "End task" sends it,
@@ -378,7 +410,7 @@ private slots:
         QCOMPARE(Accessible(ClientWidget(), QAccessible::Name), QString("Orvanta:"));
         QCOMPARE(Accessible(ClientWidget(), QAccessible::Description),
                  QString::fromStdString("Reducing successfully performed and written to file \n" + m_dir->PathOf("plans_30%_.txt")
-                                        + " in current directory\nOrvanta team, 12/2026"));
+                                        + " in current directory\n2 of 3 flight plans kept\nOrvanta team, 12/2026"));
         MenuAction(ID_CMD_INFO)->trigger();
         QTRY_COMPARE(Accessible(ClientWidget(), QAccessible::Name), QString("INFO:"));
         QVERIFY(Accessible(ClientWidget(), QAccessible::Description).contains("a file with the same name."));

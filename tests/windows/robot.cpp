@@ -264,6 +264,18 @@ private:
 
         const std::string output = m_folder + "\\flightplans_50%_EDDF_IFR.txt";
         Check(WaitFor([&] { return ShowsScreen(m_main, kGrey, kDone); }), "the success screen names the output");
+        // The path's lines, then one that says how many plans were kept: the
+        // block of text under "written to file" is taller than the path.
+        Check(WaitFor([&] {
+                  const Picture shown(m_main);
+                  const int left = shown.Width() / 2 - 260;
+                  int bottom = shown.Height() / 2 - 20;
+                  for (int blank = 0; blank < 10 && bottom < shown.Height(); ++bottom)
+                      blank = shown.HasInk(left, bottom, shown.Width() - left, 1) ? 0 : blank + 1;
+                  const int pathLines = static_cast<int>((m_folder + "\\flightplans_50%_EDDF_IFR.txt in current directory").size()) / 100 + 1;
+                  return bottom - 10 - (shown.Height() / 2 - 20) > pathLines * 20;
+              }),
+              "a line under the result's path says how many flight plans were kept");
         SavePicture("windows-result");
         const std::string expected = ReadFile(m_expected);
         Check(!expected.empty() && ReadFile(output) == expected,
