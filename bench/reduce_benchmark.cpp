@@ -176,6 +176,34 @@ void ReduceWithWindowRule(benchmark::State& state, const PlanScenario& scenario)
     }
 }
 
+// orvanta-reduce itself, for what only the program does: counting the
+// movements, and a peak that reads the file twice.
+struct ProgramScenario {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+const ProgramScenario kProgramScenarios[] = {
+    {"window", {"-p", "30"}},
+    {"movements", {"--movements", "EDDF"}},
+    {"peak", {"--peak", "EDDF=40"}},
+};
+
+fs::path g_program;
+
+void RunProgram(benchmark::State& state, const ProgramScenario& scenario)
+{
+    std::string command = std::string("'").append(g_program.string()).append("'");
+    for (const std::string& argument : scenario.arguments)
+        command += " '" + argument + "'";
+    command += " '" + g_inputPath.string() + "' > /dev/null";
+    for (auto _ : state) {
+        SettleWriteback(state);
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("orvanta-reduce failed");
+    }
+}
+
 void ReduceWithAwk(benchmark::State& state, const PlanScenario& scenario)
 {
     const std::string command = std::string("awk -F, '") + scenario.awkProgram + "' '" + g_inputPath.string() + "' > '"
@@ -285,6 +313,13 @@ public:
                                 scenario.name, scanner.name, slower, slower / stream, fastest.c_str());
             }
         }
+        const double window = m_medians["program/window"];
+        for (const ProgramScenario& scenario : kProgramScenarios) {
+            const double time = m_medians["program/" + std::string(scenario.name)];
+            if (window > 0 && time > 0 && scenario.name != std::string("window"))
+                std::printf("orvanta-reduce %s %8.1f ms   -p 30 %8.1f ms   %.2f times the window's rule\n",
+                            scenario.arguments.front().c_str(), time, window, time / window);
+        }
         for (const PlanScenario& scenario : kPlanScenarios) {
             const auto median = [&](const std::string& name) { return m_medians[name + "/" + scenario.name]; };
             const double plans = median("plans");
@@ -317,6 +352,7 @@ int main(int argc, char** argv)
     // kernel counts the peak of this process at the spawn into the child's,
     // so it is measured before the timed runs make this process large.
     const fs::path program = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cli" / "orvanta-reduce";
+    g_program = program;
     for (const Scenario& scenario : kScenarios) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -362,6 +398,8 @@ int main(int argc, char** argv)
         timed(benchmark::RegisterBenchmark(("window" + suffix).c_str(), &ReduceWithWindowRule, scenario));
         timed(benchmark::RegisterBenchmark(("awk" + suffix).c_str(), &ReduceWithAwk, scenario));
     }
+    for (const ProgramScenario& scenario : kProgramScenarios)
+        timed(benchmark::RegisterBenchmark(("program/" + std::string(scenario.name)).c_str(), &RunProgram, scenario));
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
