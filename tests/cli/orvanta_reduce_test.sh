@@ -501,6 +501,10 @@ awk -F, 'NR > 1 { if ($1 * 24 + $2 != NR - 2) bad = 1 } END { exit bad }' "$scra
 xmllint --noout "$scratch/work/m.svg" || fail "the chart is no well-formed XML"
 rsvg-convert -o "$scratch/m.png" "$scratch/work/m.svg" && [ -s "$scratch/m.png" ] || fail "the chart does not render"
 grep -q "EDDF: departures and arrivals per hour" "$scratch/work/m.svg" || fail "the chart has no title"
+# The guide's picture is what the command it names draws.
+run "the guide's chart" 0 "^EDDF: thinned to 59 %" "" -- --movements EDDF --peak EDDF=2 --chart peak-chart.svg plans.txt
+cmp -s "$scratch/work/peak-chart.svg" "$(dirname "$example")/../docs/peak-chart.svg" \
+    || fail "docs/peak-chart.svg is not what the command draws"
 # A peak: the highest percentage that meets it, and the result holds it.
 run "--peak" 0 "^EDDF: thinned to [0-9]+ % for at most 2 movements an hour; busiest hour before day [0-6] [0-9:]+ with 3, after day [0-6] [0-9:]+ with 2$" "" \
     -- --peak EDDF=2 plans.txt
