@@ -30,8 +30,9 @@ BOOL CParameterDlg::OnInitDialog()
     CDialog::OnInitDialog();
     for (const std::string_view type : FLIGHT_TYPES)
         SendDlgItemMessage(IDC_TYPE_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(type).c_str()));
-    // The sorted list shows the default type first.
-    SendDlgItemMessage(IDC_TYPE_LIST, LB_SETCURSEL, 0);
+    const LRESULT initial = SendDlgItemMessage(IDC_TYPE_LIST, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>(std::string(DEFAULT_FLIGHT_TYPE).c_str()));
+    SendDlgItemMessage(IDC_TYPE_LIST, LB_SETCURSEL, static_cast<WPARAM>(initial));
     SetDlgItemText(IDC_PERCENTAGE, std::string(DEFAULT_PERCENTAGE).c_str());
     SetDlgItemText(IDC_AIRPORT, std::string(DEFAULT_AIRPORT).c_str());
     return TRUE;

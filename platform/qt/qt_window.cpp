@@ -155,6 +155,17 @@ LRESULT ListBoxMessage(QListWidget* list, DWORD style, UINT message, WPARAM wPar
     }
     case LB_GETCOUNT:
         return count;
+    case LB_FINDSTRINGEXACT: {
+        // From the entry after wParam on, round to it; -1 searches them all.
+        const QString text = ToQString(reinterpret_cast<LPCTSTR>(lParam));
+        const int after = valid ? index : -1;
+        for (int step = 1; step <= count; ++step) {
+            const int at = (after + step) % count;
+            if (QString::compare(list->item(at)->text(), text, Qt::CaseInsensitive) == 0)
+                return at;
+        }
+        return LB_ERR;
+    }
     case LB_SETCURSEL:
         if (!valid) {
             list->clearSelection();
