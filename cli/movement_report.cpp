@@ -1,5 +1,7 @@
 #include "movement_report.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -18,11 +20,24 @@ std::string ArrivalsNote(const MovementReport& report)
                                 : "arrivals without @ as written";
 }
 
-// Text in an SVG document.
+// Text in an SVG document: XML's five characters escaped, and what is no
+// UTF-8 or a control character (a file's name may hold either) as "?".
 std::string Escaped(std::string_view text)
 {
     std::string escaped;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Sequence sequence = DecodeUtf8At(text, at, Surrogates::Refused);
+        if (sequence.length == 0 || sequence.point < 0x20 || sequence.point == 0x7F) {
+            escaped += '?';
+            at += sequence.length == 0 ? 1 : sequence.length;
+            continue;
+        }
+        if (sequence.length > 1) {
+            escaped.append(text.substr(at, sequence.length));
+            at += sequence.length;
+            continue;
+        }
+        const char c = text[at++];
         switch (c) {
         case '&':
             escaped += "&amp;";

@@ -426,6 +426,8 @@ int ReduceFiles(int argc, char** argv)
                       "--movements or --check give airports with --at");
     if (plans.movements.empty() && (csvOption->count() > 0 || chartOption->count() > 0 || writeOption->count() > 0))
         return refuse("--movements-csv, --chart and --write go with --movements AIRPORT");
+    if (plans.check && (!plans.peaks.empty() || !plans.movements.empty()))
+        return refuse("--check reads the files and reports what is wrong in them; give --peak and --movements without it");
     for (const CLI::Option* option : {csvOption, chartOption}) {
         if (option->count() > 0 && option->as<std::string>().empty())
             return refuse(option->get_name() + ": is empty; give the file to write");
@@ -445,11 +447,8 @@ int ReduceFiles(int argc, char** argv)
         if (!plans.Writes())  // reads only; its own name keeps other files' results from being taken for it
             return file;
         if (!plans.Given())
-            return MakeOutputFileName(file, parameters);
-        std::vector<std::string> parts = PlanNameParts(selection);
-        if (commentOut)
-            parts.emplace_back(COMMENTED_OUT_NAME_PART);
-        return SettingsFileName(file, percentage, parts);
+            return MakeOutputFileName(file, parameters, dropped);
+        return PlanResultName(file, percentage, selection, dropped);
     };
     CatchInterrupts();
     bool allSucceeded = true;
@@ -465,13 +464,27 @@ int ReduceFiles(int argc, char** argv)
     }
     if (outputOption->count() > 0 && jobs.size() > 1)
         return refuse("-o names the result of one file, and " + std::to_string(jobs.size()) + " are given");
-    PlanJobs(jobs);
-    // The movements' copies are the command's own files: never an input.
+    if (plans.Writes()) {
+        PlanJobs(jobs);
+    } else {
+        // Reading only: a file reached by several paths is read once.
+        std::map<std::string, std::string> named;
+        for (Job& job : jobs) {
+            const FileIdentity identity = IdentifyFile(job.file);
+            const std::string key = identity.IsKnown() ? IdentityKey(identity) : PlaceKey(job.file);
+            if (!named.try_emplace(key, job.file).second)
+                job.skipped = "it was named before";
+        }
+    }
+    // The movements' copies are the command's own files: never an input, nor
+    // a result it writes.
     for (const std::string* path : {&plans.movementsCsv, &plans.chart}) {
         const FileIdentity identity = path->empty() ? FileIdentity{} : IdentifyFile(*path);
         for (const Job& job : jobs) {
             if (identity.IsKnown() && identity == IdentifyFile(job.file))
                 return refuse(*path + " is " + job.file + ", which is read");
+            if (!path->empty() && plans.Writes() && PlaceKey(*path) == PlaceKey(job.output))
+                return refuse(*path + " is the result of " + job.file);
         }
     }
     if (!plans.movementsCsv.empty() && PlaceKey(plans.movementsCsv) == PlaceKey(plans.chart))

@@ -83,9 +83,17 @@ inline constexpr std::string_view FLIGHT_TYPES[] = {"IFR", "VFR", WILDCARD};
 inline constexpr std::size_t PERCENTAGE_MAX_LENGTH = 3;
 inline constexpr std::size_t AIRPORT_MAX_LENGTH = 4;
 
+// What a run does with the lines its rule does not keep: leaves them out, or
+// writes them as comment lines (COMMENT_MARK before the line), so that the
+// result holds every line and a dropped one comes back by removing the mark.
+enum class DroppedLines { Left, CommentedOut };
+
 ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::string_view airportRaw,
                                       std::string_view flightTypeRaw);
-std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters);
+// Commented out, the result is named apart: the settings and
+// COMMENTED_OUT_NAME_PART in a SettingsFileName.
+std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters,
+                               DroppedLines dropped = DroppedLines::Left);
 // The name of a result of settings beyond the window's: the input's path
 // without its last four characters (its ".txt"), "_", the percentage, "%_",
 // the parts joined by "_", and "_.txt". A name of the window's settings ends
@@ -120,10 +128,6 @@ WideEncoding DetectWideEncoding(std::string_view firstBytes);
 // How many first bytes DetectWideEncoding wants to see, where the file has
 // them: enough for the first flight plans after a long comment.
 inline constexpr std::size_t WIDE_ENCODING_SAMPLE = 4096;
-// What a run does with the lines its rule does not keep: leaves them out, or
-// writes them as comment lines (COMMENT_MARK before the line), so that the
-// result holds every line and a dropped one comes back by removing the mark.
-enum class DroppedLines { Left, CommentedOut };
 // A dry run reads and tests the input and checks the output's name as a run
 // does (where it has one), and writes nothing.
 enum class RunMode { Write, DryRun };
@@ -132,9 +136,7 @@ enum class RunMode { Write, DryRun };
 // set the run's interrupt.
 using ReduceProgress = std::function<void(std::uint64_t bytesRead, std::uint64_t inputSize)>;
 // `interrupt`, when given, may be set from a signal handler or another
-// thread: the run then stops soon, and publishes nothing. Commented out, the
-// dropped lines' result is named apart: the settings and
-// COMMENTED_OUT_NAME_PART in a SettingsFileName.
+// thread: the run then stops soon, and publishes nothing.
 ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReduceParameters& parameters,
                                   const std::atomic<bool>* interrupt = nullptr, RunMode mode = RunMode::Write,
                                   const ReduceProgress& progress = {}, DroppedLines dropped = DroppedLines::Left);

@@ -53,8 +53,17 @@ std::string SettingsFileName(std::string_view inputPath, std::string_view percen
     return name + ".txt";
 }
 
-std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters)
+std::string MakeOutputFileName(std::string_view inputPath, const ReduceParameters& parameters, DroppedLines dropped)
 {
+    if (dropped == DroppedLines::CommentedOut) {
+        std::vector<std::string> parts;
+        for (const std::string& text : {parameters.airport, parameters.flightType}) {
+            if (text != WILDCARD)
+                parts.push_back(text);
+        }
+        parts.emplace_back(COMMENTED_OUT_NAME_PART);
+        return SettingsFileName(inputPath, parameters.percentageText, parts);
+    }
     std::string name(WithoutLastCharacters(inputPath, 4));
     name += '_';
     name += parameters.percentageText;

@@ -179,16 +179,7 @@ ReduceResult ReduceFlightPlanFile(const std::string& inputPath, const ReducePara
 {
     ReduceResult result;
     return FailingOutOfMemory(result, [&] {
-        result.outputFileName = MakeOutputFileName(inputPath, parameters);
-        if (dropped == DroppedLines::CommentedOut) {
-            std::vector<std::string> parts;
-            for (const std::string& text : {parameters.airport, parameters.flightType}) {
-                if (text != WILDCARD)
-                    parts.push_back(text);
-            }
-            parts.emplace_back(COMMENTED_OUT_NAME_PART);
-            result.outputFileName = SettingsFileName(inputPath, parameters.percentageText, parts);
-        }
+        result.outputFileName = MakeOutputFileName(inputPath, parameters, dropped);
         if (!NameTextsAreSafe(parameters)) {
             result.failure = ReduceFailure::NameNotAllowed;
             return result;

@@ -29,15 +29,19 @@ void ForEachMovement(const FlightPlan& plan, const TrafficSet* set, Movement mov
     for (std::size_t i = 0; i < plan.legs.size(); ++i) {
         const Leg& leg = plan.legs[i];
         const PlanSeconds departure = leg.departure % period;
-        PlanSeconds flight = 0;
+        std::int64_t flight = 0;
         if (!leg.touchAndGo) {
             const std::optional<PlanSeconds> timed = leg.fixedArrival || !set ? std::nullopt : set->ArrivalOf(plan, i);
-            flight = timed ? *timed - leg.departure : (leg.arrival % period - departure + period) % period;
+            flight = timed ? std::int64_t{*timed} - leg.departure : (leg.arrival % period - departure + period) % period;
         }
+        // However long a timed flight, its hour is one of the week's.
+        const auto hourOfWeek = [](std::int64_t at) {
+            return static_cast<int>((at % SECONDS_PER_WEEK + SECONDS_PER_WEEK) % SECONDS_PER_WEEK / SECONDS_PER_HOUR);
+        };
         for (int r = 0; r < repeats; ++r) {
-            const PlanSeconds at = r * period + departure;
-            movement(plan.Origin(i), (at % SECONDS_PER_WEEK) / SECONDS_PER_HOUR, true);
-            movement(leg.destination, ((at + flight) % SECONDS_PER_WEEK) / SECONDS_PER_HOUR, false);
+            const std::int64_t at = std::int64_t{r} * period + departure;
+            movement(plan.Origin(i), hourOfWeek(at), true);
+            movement(leg.destination, hourOfWeek(at + flight), false);
         }
     }
 }

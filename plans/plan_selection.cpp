@@ -52,9 +52,12 @@ std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern)
 {
     pattern.prefix = text.ends_with('*');
     const std::string_view code = pattern.prefix ? text.substr(0, text.size() - 1) : text;
-    if (code.empty() || code.size() > 5 || !std::all_of(code.begin(), code.end(), IsCodeCharacter))
-        return "is not an airport's code (letters and digits, ED* for every code that begins ED): \"" + std::string(text)
-             + '"';
+    // Airports' codes have three to five letters or digits; a shorter one
+    // would match nothing, and is a prefix without its "*".
+    if (code.empty() || code.size() > 5 || (!pattern.prefix && code.size() < 3)
+        || !std::all_of(code.begin(), code.end(), IsCodeCharacter))
+        return "is not an airport's code (3 to 5 letters or digits, ED* for every code that begins ED): \""
+             + std::string(text) + '"';
     pattern.code.clear();
     for (const char c : code)
         pattern.code += Upper(c);
@@ -117,13 +120,13 @@ std::vector<std::string> PlanNameParts(const PlanSelection& selection)
     if (!selection.thin.empty()) {
         std::string part = "thin";
         for (const ThinRule& rule : selection.thin)
-            part.append(part.size() == 4 ? "-" : ".").append(NamePart(rule.airport)).append(std::to_string(rule.percentage));
+            part.append(part.size() == 4 ? "-" : ".").append(NamePart(rule.airport)).append("-").append(std::to_string(rule.percentage));
         parts.push_back(part);
     }
     if (!selection.peaks.empty()) {
         std::string part = "peak";
         for (const PeakRule& rule : selection.peaks)
-            part.append(part.size() == 4 ? "-" : ".").append(NamePart(rule.airport)).append(std::to_string(rule.movements));
+            part.append(part.size() == 4 ? "-" : ".").append(NamePart(rule.airport)).append("-").append(std::to_string(rule.movements));
         parts.push_back(part);
     }
     std::string whole;
@@ -132,4 +135,15 @@ std::vector<std::string> PlanNameParts(const PlanSelection& selection)
     if (whole.size() <= kLongestParts)
         return parts;
     return {whole.substr(0, kLongestParts - 9) + '~' + Digest(whole)};
+}
+
+std::string PlanResultName(std::string_view inputPath, std::string_view percentageText, const PlanSelection& selection,
+                           DroppedLines dropped)
+{
+    std::vector<std::string> parts = PlanNameParts(selection);
+    if (selection.at.empty() && selection.thin.empty() && selection.peaks.empty())
+        parts.emplace_back("plans");
+    if (dropped == DroppedLines::CommentedOut)
+        parts.emplace_back(COMMENTED_OUT_NAME_PART);
+    return SettingsFileName(inputPath, percentageText, parts);
 }

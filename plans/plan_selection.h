@@ -3,6 +3,7 @@
 #pragma once
 
 #include "flight_plan.h"
+#include "flight_plan_reduction.h"
 
 #include <cstdint>
 #include <map>
@@ -59,3 +60,11 @@ bool SelectPlan(const FlightPlan& plan, const PlanSelection& selection);
 // long list is cut and ended with a digest of the whole, so that the name
 // stays one a file system takes, and still tells settings apart.
 std::vector<std::string> PlanNameParts(const PlanSelection& selection);
+
+// The name of a result of the plan options: a SettingsFileName of
+// PlanNameParts, with "plans" where they hold no airports, and
+// COMMENTED_OUT_NAME_PART where dropped lines are commented out. Every such
+// name holds a part of five characters or more that no result of the
+// window's rule holds, whatever the letter case.
+std::string PlanResultName(std::string_view inputPath, std::string_view percentageText, const PlanSelection& selection,
+                           DroppedLines dropped);

@@ -118,9 +118,12 @@ void ReadAircraftLine(std::string_view line, TrafficSet& set)
 {
     const std::string_view aircraft = NextField(line);
     const std::string speed(NextField(line));
+    // No aircraft cruises at more than this many knots; a larger number is
+    // a slip, and times nothing.
+    constexpr long kFastest = 2000;
     char* end = nullptr;
     const long knots = std::strtol(speed.c_str(), &end, 10);
-    if (Upper(aircraft).starts_with("AC#") && end != speed.c_str() && *end == '\0' && knots > 0)
+    if (Upper(aircraft).starts_with("AC#") && end != speed.c_str() && *end == '\0' && knots > 0 && knots <= kFastest)
         set.cruiseKnots[Upper(aircraft)] = static_cast<int>(knots);
 }
 
@@ -150,6 +153,9 @@ std::optional<TrafficSet> LoadTrafficSetBeside(const std::string& flightPlansPat
     std::error_code error;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        // A pipe or a device there would never end.
+        if (!entry.is_regular_file(error))
+            continue;
         const std::u8string entryName = entry.path().filename().u8string();
         const std::string lower = Lower(std::string(entryName.begin(), entryName.end()));
         if (lower == "airports_" + set)

@@ -438,8 +438,8 @@ selected_by_awk() {
     tr -d '\r' <"$example" | awk -F, "$program" >"$scratch/awk"
     tr -d '\r' <"$scratch/work/$output" | cmp -s - "$scratch/awk" || fail "$output is not what awk selects"
 }
-run "--thin" 0 "^plans.txt -> plans_100%_thin-EDDF30_.txt: $lines lines read, [0-9]+ kept$" "" -- --thin EDDF=30 plans.txt
-selected_by_awk "plans_100%_thin-EDDF30_.txt" '{ t = 0; for (i = 11; i <= NF; i += 6) if ($i == "EDDF") t = 1; if (!t || $3 + 0 <= 30) print }'
+run "--thin" 0 "^plans.txt -> plans_100%_thin-EDDF-30_.txt: $lines lines read, [0-9]+ kept$" "" -- --thin EDDF=30 plans.txt
+selected_by_awk "plans_100%_thin-EDDF-30_.txt" '{ t = 0; for (i = 11; i <= NF; i += 6) if ($i == "EDDF") t = 1; if (!t || $3 + 0 <= 30) print }'
 run "--at with prefixes, -t and -p" 0 "^plans.txt -> plans_50%_IFR_at-ED\+.LO\+_.txt: " "" -- --at 'ed*,LO*' -t ifr -p 50 plans.txt
 selected_by_awk "plans_50%_IFR_at-ED+.LO+_.txt" \
     '{ t = 0; for (i = 11; i <= NF; i += 6) if ($i ~ /^(ED|LO)/) t = 1; if (t && $5 == "IFR" && $3 + 0 <= 50) print }'
@@ -449,16 +449,18 @@ grep -q "^plans.txt: $lines lines read, 1 found$" "$scratch/out" || fail "no sum
 only_files plans.txt
 setup='head -n 39 plans.txt > clean.txt'
 run "--check of a clean file" 0 "^clean.txt: 39 lines read, nothing found$" "" -- --check clean.txt
+setup='head -n 39 plans.txt > clean.txt && ln -s clean.txt link.txt'
+run "--check of a file by two paths" 0 "^link.txt: skipped, it was named before$" "" -- --check clean.txt link.txt
 setup='printf "AC#99,D-XXXX,25%%,WEEK,IFR,1/06:00\r\n" >> plans.txt'
 run "a line that is no plan stays and is reported" 0 \
     "^plans.txt:$((lines + 1)): not a flight plan, kept as it is: leg 1 has 1 of its 6 fields$" "" -- --thin EDDF=0 plans.txt
-grep -q "^AC#99,D-XXXX," "$scratch/work/plans_100%_thin-EDDF0_.txt" || fail "the line is not in the result"
-grep -qE "^plans.txt -> plans_100%_thin-EDDF0_.txt: $((lines + 1)) lines read, [0-9]+ kept, 1 found$" "$scratch/out" \
+grep -q "^AC#99,D-XXXX," "$scratch/work/plans_100%_thin-EDDF-0_.txt" || fail "the line is not in the result"
+grep -qE "^plans.txt -> plans_100%_thin-EDDF-0_.txt: $((lines + 1)) lines read, [0-9]+ kept, 1 found$" "$scratch/out" \
     || fail "the report does not count it: $(cat "$scratch/out")"
 run "--check and -n say the same" 0 "^plans.txt:40: the registration D-AGPV" "" -- -n --thin EDDF=30 plans.txt
 only_files plans.txt
 # Commented out, every line is there, and removing the added marks gives the input back.
-for settings in "--thin EDDF=30:plans_100%_thin-EDDF30_commented_.txt" "-p 30:plans_30%_commented_.txt" \
+for settings in "--thin EDDF=30:plans_100%_thin-EDDF-30_commented_.txt" "-p 30:plans_30%_commented_.txt" \
                 "-a EDDF -t IFR:plans_30%_EDDF_IFR_commented_.txt"; do
     run "--comment-out ${settings%%:*}" 0 \
         "^plans.txt -> ${settings##*:}: $lines lines read, [0-9]+ kept, [1-9][0-9]* commented out$" "" \
@@ -476,9 +478,9 @@ run "-o on the input" 1 "" "^orvanta-reduce: plans.txt: the result would be the 
 setup='cp plans.txt b.txt'
 run "-o with two files" 2 "" "-o names the result of one file, and 2 are given" -- -o x.txt plans.txt b.txt
 only_files b.txt plans.txt
-setup='cp plans.txt plans_100%_thin-EDDF30_.txt'
+setup='cp plans.txt plans_100%_thin-EDDF-30_.txt'
 run "a result of the plan options is skipped as one" 0 \
-    "^plans_100%_thin-EDDF30_.txt: skipped, it is the result of plans.txt$" "" -- --thin EDDF=30 plans.txt plans_100%_thin-EDDF30_.txt
+    "^plans_100%_thin-EDDF-30_.txt: skipped, it is the result of plans.txt$" "" -- --thin EDDF=30 plans.txt plans_100%_thin-EDDF-30_.txt
 # Movements: a row for each hour of the week and a total a day, nothing written.
 run "--movements" 0 "^EDDF: departures and arrivals per hour \(UTC, days as the files number them; arrivals without @ as written\)$" "" \
     -- --movements eddf plans.txt
@@ -492,8 +494,8 @@ setup='cp plans.txt again.txt'
 run "several files add up" 0 "^again.txt: $lines lines read$" "" -- --movements EDDF plans.txt again.txt
 read -r departures arrivals <<<"$single"
 [ "$(totals)" = "$((2 * departures)) $((2 * arrivals))" ] || fail "two copies give $(totals), not twice $single"
-run "--movements with --write" 0 "^plans.txt -> plans_30%_.txt: " "" -- --movements EDDF -p 30 --write plans.txt
-only_files plans.txt plans_30%_.txt
+run "--movements with --write" 0 "^plans.txt -> plans_30%_plans_.txt: " "" -- --movements EDDF -p 30 --write plans.txt
+only_files plans.txt plans_30%_plans_.txt
 run "the CSV and the chart" 0 "^EDDF: " "" -- --movements EDDF --peak EDDF=2 --movements-csv m.csv --chart m.svg plans.txt
 [ "$(head -n 1 "$scratch/work/m.csv")" = "day,hour,departures,arrivals,departures_kept,arrivals_kept" ] || fail "no CSV header"
 [ "$(grep -cE '^[0-6],([0-9]|1[0-9]|2[0-3]),[0-9]+,[0-9]+,[0-9]+,[0-9]+$' "$scratch/work/m.csv")" = 168 ] || fail "not 168 CSV rows"
@@ -501,6 +503,9 @@ awk -F, 'NR > 1 { if ($1 * 24 + $2 != NR - 2) bad = 1 } END { exit bad }' "$scra
 xmllint --noout "$scratch/work/m.svg" || fail "the chart is no well-formed XML"
 rsvg-convert -o "$scratch/m.png" "$scratch/work/m.svg" && [ -s "$scratch/m.png" ] || fail "the chart does not render"
 grep -q "EDDF: departures and arrivals per hour" "$scratch/work/m.svg" || fail "the chart has no title"
+setup="cp plans.txt $'m\\x01\\xff.txt'"
+run "a chart of a file whose name is no text" 0 "^EDDF: " "" -- --movements EDDF --chart odd.svg $'m\x01\xff.txt'
+xmllint --noout "$scratch/work/odd.svg" || fail "the chart is no well-formed XML"
 # The guide's picture is what the command it names draws.
 run "the guide's chart" 0 "^EDDF: thinned to 59 %" "" -- --movements EDDF --peak EDDF=2 --chart peak-chart.svg plans.txt
 cmp -s "$scratch/work/peak-chart.svg" "$(dirname "$example")/../docs/peak-chart.svg" \
@@ -509,7 +514,7 @@ cmp -s "$scratch/work/peak-chart.svg" "$(dirname "$example")/../docs/peak-chart.
 run "--peak" 0 "^EDDF: thinned to [0-9]+ % for at most 2 movements an hour; busiest hour before day [0-6] [0-9:]+ with 3, after day [0-6] [0-9:]+ with 2$" "" \
     -- --peak EDDF=2 plans.txt
 chosen=$(sed -n 's/^EDDF: thinned to \([0-9]*\) %.*/\1/p' "$scratch/out")
-(cd "$scratch/work" && ${EMULATOR:-} "$program" --movements EDDF 'plans_100%_peak-EDDF2_.txt') >"$scratch/after" 2>&1
+(cd "$scratch/work" && ${EMULATOR:-} "$program" --movements EDDF 'plans_100%_peak-EDDF-2_.txt') >"$scratch/after" 2>&1
 grep -q "^EDDF" "$scratch/after" && ! grep -E '^ +[0-6] [0-9:]+ ' "$scratch/after" | awk '$3 + $4 > 2 { bad = 1 } END { exit !bad }' \
     || fail "the result has an hour of more than 2 movements at EDDF"
 # The next percentage up would not meet the peak.
@@ -531,7 +536,9 @@ for usage in "-a EDDF --at EDDF:-a finds a text" "-at EDDF:-at reads as -a t; di
              "--peak EDDF=:--peak: is not AIRPORT=MOVEMENTS" "--peak EDDF=x:--peak: is not AIRPORT=MOVEMENTS" \
              "--movements EDDF --movements-csv plans.txt:plans.txt is plans.txt, which is read" \
              "--movements EDDF --chart '':--chart: is empty" "-o x.txt --movements EDDF:--movements without --write writes none" \
-             "--peak EDDF=3 -a EDDF:-a finds a text"; do
+             "--peak EDDF=3 -a EDDF:-a finds a text" "--at ED:is not an airport's code" "--thin E=0:is not an airport's code" \
+             "--movements EDDF --write --chart plans_100%_plans_.txt:is the result of plans.txt" \
+             "--check --peak EDDF=2:give --peak and --movements without it"; do
     eval "run \"usage error \${usage%%:*}\" 2 \"\" \"\${usage#*:}\" -- ${usage%%:*} plans.txt"
     only_files plans.txt
 done

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 namespace {
@@ -196,7 +197,6 @@ TEST(SelectPlan, TestsTheFieldsAndTheAirportsOfEveryLeg)
         {line, Selection(100, {"LOWW"}, {}), true},
         {line, Selection(100, {"LO*"}, {}), true},
         {line, Selection(100, {"LOWW*"}, {}), true},
-        {line, Selection(100, {"LOW"}, {}), false},
         {line, Selection(100, {}, {{"EDDF", 10}}), true},
         {line, Selection(100, {}, {{"EGLL", 39}}), false},
         {line, Selection(100, {}, {{"EGLL", 40}}), true},
@@ -214,7 +214,8 @@ TEST(SelectPlan, TestsTheFieldsAndTheAirportsOfEveryLeg)
 TEST(ReadAirportPattern, RefusesWhatIsNoCodeOrPrefix)
 {
     AirportPattern pattern;
-    for (const char* text : {"", "*", "ED**", "E*D", "ED-F", "EDDF,", "ABCDEF", " EDDF"})
+    // A code of one or two characters matches no airport: a prefix without its "*".
+    for (const char* text : {"", "*", "ED**", "E*D", "ED-F", "EDDF,", "ABCDEF", " EDDF", "ED", "E"})
         EXPECT_NE(ReadAirportPattern(text, pattern), "") << '"' << text << '"';
 }
 
@@ -229,11 +230,14 @@ TEST(PlanNameParts, TellSettingsApartAndStayAValidName)
         Selection(100, {"EDDF"}, {}, "IFR"),
         Selection(100, {"EDDF", "EDDM"}, {}),
         Selection(100, {}, {{"EDDF", 30}, {"EGLL", 10}}),
+        // A code may end in a digit: its percentage stays apart.
+        Selection(100, {}, {{"EDD1", 5}}),
+        Selection(100, {}, {{"EDD", 15}}),
     };
     std::set<std::vector<std::string>> seen;
     for (const PlanSelection& selection : selections)
         EXPECT_TRUE(seen.insert(PlanNameParts(selection)).second) << "case " << (&selection - selections.data());
-    EXPECT_EQ(PlanNameParts(selections[2]), std::vector<std::string> {"thin-ED+30"});
+    EXPECT_EQ(PlanNameParts(selections[2]), std::vector<std::string>{"thin-ED+-30"});
     EXPECT_EQ(PlanNameParts(selections[5]), (std::vector<std::string> {"IFR", "at-EDDF"}));
 
     // However long the list, the name stays short, and other lists give others.
@@ -249,6 +253,34 @@ TEST(PlanNameParts, TellSettingsApartAndStayAValidName)
     EXPECT_EQ(parts.front().find_first_of("*?:\"<>|/\\"), std::string::npos);
     many.pop_back();
     EXPECT_NE(PlanNameParts(Selection(100, many, {})), parts);
+}
+
+// No result of the plan options takes the name of another one, or of a
+// result of the window's rule, also where letter case does not count.
+TEST(PlanResultName, NeverMeetsAnotherResultsName)
+{
+    std::vector<std::string> names;
+    for (const DroppedLines dropped : {DroppedLines::Left, DroppedLines::CommentedOut}) {
+        for (const auto& [percentage, airport, type] : std::vector<std::array<const char*, 3>>{
+                 {"100", "#", "#"}, {"30", "#", "IFR"}, {"30", "AT-E", "#"}, {"30", "PLAN", "IFR"},
+                 {"30", "IFR_", "#"}, {"30", "COMM", "#"}, {"30", "A_", "VFR"}})
+            names.push_back(MakeOutputFileName("m.txt", MakeReduceParameters(percentage, airport, type), dropped));
+        for (const auto& [percentage, selection] : std::vector<std::pair<const char*, PlanSelection>>{
+                 {"100", Selection(100, {}, {})},
+                 {"30", Selection(30, {}, {}, "IFR")},
+                 {"30", Selection(30, {"E*"}, {})},
+                 {"30", Selection(30, {"EDD"}, {})},
+                 {"100", Selection(100, {}, {{"EDD1", 5}})},
+                 {"100", Selection(100, {}, {{"EDD", 15}})},
+                 {"100", Selection(100, {"EDDF"}, {{"EDDF", 15}})}})
+            names.push_back(PlanResultName("m.txt", percentage, selection, dropped));
+    }
+    std::set<std::string> seen;
+    for (std::string name : names) {
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(seen.insert(name).second) << name << " is named twice";
+    }
 }
 
 }  // namespace

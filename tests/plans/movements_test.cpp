@@ -72,6 +72,16 @@ TEST(ForEachMovement, TimesArrivalsWithoutAtByDistanceAndCruiseSpeed)
     // About 355 nm at 200 knots: 1 h 46 min, whatever the written placeholder.
     const std::string line = "AC#7,R,5%,WEEK,IFR,1/10:30,1/00:00,200,F,1,EGLL,1/14:00,@1/16:59,200,F,2,EDDF";
     EXPECT_EQ(MovementsOf(line, &set), (std::vector<std::string> {"A EDDF 40", "A EGLL 36", "D EDDF 34", "D EGLL 38"}));
+    // A speed no aircraft has times nothing; the slowest one lands days
+    // later, still within the week.
+    ReadAircraftLine("AC#9,4294967295,\"slip\"", set);
+    EXPECT_EQ(set.cruiseKnots.count("AC#9"), 0u);
+    ReadAircraftLine("AC#9,1,\"balloon\"", set);
+    for (const std::string& movement :
+         MovementsOf("AC#9,R,5%,WEEK,IFR,6/23:00,6/23:30,200,F,1,EGLL,1/14:00,@1/16:59,200,F,2,EDDF", &set)) {
+        const int hour = std::stoi(movement.substr(movement.rfind(' ') + 1));
+        EXPECT_TRUE(hour >= 0 && hour < HOURS_PER_WEEK) << movement;
+    }
     // An aircraft the set does not know: as written.
     EXPECT_EQ(MovementsOf("AC#8,R,5%,WEEK,IFR,1/10:30,1/20:00,200,F,1,EGLL,1/21:00,@1/22:00,200,F,2,EDDF", &set),
         (std::vector<std::string> {"A EDDF 46", "A EGLL 44", "D EDDF 34", "D EGLL 45"}));
