@@ -198,7 +198,7 @@ private:
 
     void Start()
     {
-        m_block = m_at;
+        m_start = m_block = m_at;
         LoadBlock();
     }
 
@@ -210,8 +210,16 @@ private:
             m_commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
             return;
         }
+        // The last bytes of a line: the 16 that end it, of which those
+        // before m_block are bits shifted out.
+        const std::ptrdiff_t tail = m_end - m_block;
+        if (m_end - m_start >= kBlock) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_end - kBlock));
+            m_commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))) >> (kBlock - tail);
+            return;
+        }
         m_commas = 0;
-        for (std::ptrdiff_t i = 0; i < m_end - m_block; ++i)
+        for (std::ptrdiff_t i = 0; i < tail; ++i)
             m_commas |= m_block[i] == ',' ? 1u << i : 0u;
     }
 
@@ -229,6 +237,7 @@ private:
         return comma;
     }
 
+    const char* m_start = nullptr;  // the line's first byte
     const char* m_block = nullptr;
     unsigned m_commas = 0;
 #else
