@@ -152,7 +152,10 @@ private slots:
         const QPoint origin = Resolve({true, screen == SCREEN_DONE ? -260 : -180, -20}, image.size());
         QVERIFY2(HasInk(image, QRect(origin, QSize(60, 20))), "the first line is missing");
         QVERIFY2(!HasInk(image, QRect(image.width() - 8, origin.y(), 8, 200)), "a line runs up to the window's edge");
-        QCOMPARE(HasInk(image, QRect(origin.x(), origin.y() + 24, 200, 20)), wraps);
+        // Under the path, the line that says how many plans were kept.
+        const int after = screen == SCREEN_DONE ? 1 : 0;
+        QCOMPARE(HasInk(image, QRect(origin.x(), origin.y() + 24, 200, 16)), wraps || after > 0);
+        QCOMPARE(HasInk(image, QRect(origin.x(), origin.y() + 48, 200, 16)), wraps && after > 0);
     }
 
     void resetsAnUnknownScreenToWelcome()
