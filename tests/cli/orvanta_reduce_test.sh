@@ -503,9 +503,12 @@ awk -F, 'NR > 1 { if ($1 * 24 + $2 != NR - 2) bad = 1 } END { exit bad }' "$scra
 xmllint --noout "$scratch/work/m.svg" || fail "the chart is no well-formed XML"
 rsvg-convert -o "$scratch/m.png" "$scratch/work/m.svg" && [ -s "$scratch/m.png" ] || fail "the chart does not render"
 grep -q "EDDF: departures and arrivals per hour" "$scratch/work/m.svg" || fail "the chart has no title"
-setup="cp plans.txt $'m\\x01\\xff.txt'"
-run "a chart of a file whose name is no text" 0 "^EDDF: " "" -- --movements EDDF --chart odd.svg $'m\x01\xff.txt'
-xmllint --noout "$scratch/work/odd.svg" || fail "the chart is no well-formed XML"
+# Linux names may hold any byte but "/"; Windows takes no such name.
+if [ -z "${RUNNER:-}" ]; then
+    setup="cp plans.txt $'m\\x01\\xff.txt'"
+    run "a chart of a file whose name is no text" 0 "^EDDF: " "" -- --movements EDDF --chart odd.svg $'m\x01\xff.txt'
+    xmllint --noout "$scratch/work/odd.svg" || fail "the chart is no well-formed XML"
+fi
 # The guide's picture is what the command it names draws.
 run "the guide's chart" 0 "^EDDF: thinned to 59 %" "" -- --movements EDDF --peak EDDF=2 --chart peak-chart.svg plans.txt
 cmp -s "$scratch/work/peak-chart.svg" "$(dirname "$example")/../docs/peak-chart.svg" \
@@ -514,7 +517,8 @@ cmp -s "$scratch/work/peak-chart.svg" "$(dirname "$example")/../docs/peak-chart.
 run "--peak" 0 "^EDDF: thinned to [0-9]+ % for at most 2 movements an hour; busiest hour before day [0-6] [0-9:]+ with 3, after day [0-6] [0-9:]+ with 2$" "" \
     -- --peak EDDF=2 plans.txt
 chosen=$(sed -n 's/^EDDF: thinned to \([0-9]*\) %.*/\1/p' "$scratch/out")
-(cd "$scratch/work" && ${EMULATOR:-} "$program" --movements EDDF 'plans_100%_peak-EDDF-2_.txt') >"$scratch/after" 2>&1
+(cd "$scratch/work" && ${RUNNER:-${EMULATOR:-}} "$program" --movements EDDF 'plans_100%_peak-EDDF-2_.txt') 2>&1 \
+    | text_of_report >"$scratch/after"
 grep -q "^EDDF" "$scratch/after" && ! grep -E '^ +[0-6] [0-9:]+ ' "$scratch/after" | awk '$3 + $4 > 2 { bad = 1 } END { exit !bad }' \
     || fail "the result has an hour of more than 2 movements at EDDF"
 # The next percentage up would not meet the peak.
