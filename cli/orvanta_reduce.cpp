@@ -538,7 +538,9 @@ int ReduceFiles(int argc, char** argv)
         }
         std::map<std::string, std::int32_t, std::less<>> found;
         for (const PeakRule& peak : selection.peaks) {
-            for (const auto& [airport, movements] : movementsAt) {
+            for (const auto& counted : movementsAt) {
+                const std::string& airport = counted.first;
+                const std::vector<PeakMovement>& movements = counted.second;
                 if (!peak.airport.Matches(airport))
                     continue;
                 const std::optional<int> percentage = PercentageForPeak(movements, peak.movements);
