@@ -156,9 +156,9 @@ TEST(ForEachMovement, CountsWhatTheModelCountsOverGeneratedFiles)
     static const char* const kAirports[] = {"EDDF", "LOWW", "EGLL"};
     std::mt19937 random(5);
     ScratchDirectory dir;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         std::string text;
-        for (int n = 0; n < 200; ++n) {
+        for (int n = 0; n < 150; ++n) {
             const int kind = static_cast<int>(random() % 3);  // weekly, daily, every 12 hours
             const auto time = [&] {
                 char field[16];

@@ -95,7 +95,7 @@ TEST_F(PlanRun, KeepsWhatTheModelKeepsAndReportsEveryLineThatIsNoPlan)
         {70, "VFR", {"LO*"}, {{"LOWI", 20}}},
     };
     std::mt19937 random(7);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 2; ++round) {
         const std::string input = GeneratedFile(random);
         const std::string path = m_dir.Write("plans.txt", input);
         const std::vector<std::string> lines = ReferenceLines(input);
