@@ -296,7 +296,7 @@ PlanSelection MakePlanSelection(std::string_view percentage, std::string_view ty
 {
     PlanSelection selection;
     selection.maxPercentage = std::stoi(std::string(percentage));
-    selection.flightType = MakeReduceParameters(percentage, WILDCARD, type).flightType;
+    selection.flightType = AsciiUpperCased(type);
     for (std::size_t start = 0; !options.at.empty();) {
         const std::size_t comma = options.at.find(',', start);
         ReadAirportPattern(options.at.substr(start, comma - start), selection.at.emplace_back());
@@ -516,10 +516,7 @@ int ReduceFiles(int argc, char** argv)
                 ForEachMovement(plan, setOf(*job), [&](std::string_view airport, int hour, bool) {
                     for (const PeakRule& peak : selection.peaks) {
                         if (peak.airport.Matches(airport)) {
-                            std::string code(airport);
-                            for (char& c : code)
-                                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-                            movementsAt[code].push_back(
+                            movementsAt[AsciiUpperCased(airport)].push_back(
                                 {static_cast<std::uint8_t>(plan.percentage), static_cast<std::uint8_t>(hour)});
                             return;
                         }
@@ -575,9 +572,7 @@ int ReduceFiles(int argc, char** argv)
     }
 
     MovementReport movements;
-    movements.airport = plans.movements;
-    for (char& c : movements.airport)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    movements.airport = AsciiUpperCased(plans.movements);
     movements.arrivalsTimed = true;
     for (int i = 1; i < argc; ++i)
         movements.settings += (movements.settings.empty() ? "" : " ") + std::string(argv[i]);

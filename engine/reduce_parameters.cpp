@@ -7,18 +7,6 @@
 
 namespace {
 
-// Only a to z are mapped: the result must not depend on the user's locale,
-// and airport codes and flight types are plain ASCII.
-std::string UpperCased(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
-}
-
 // Drops the last `count` characters of a path's file name without splitting
 // one; a shorter name goes whole, but its folder always stays.
 std::string_view WithoutLastCharacters(std::string_view path, std::size_t count)
@@ -38,8 +26,8 @@ ReduceParameters MakeReduceParameters(std::string_view percentageRaw, std::strin
     return ReduceParameters{
         .percentageText = std::string(percentageRaw),
         .maxPercentage = ReadLeadingInteger(percentageRaw),
-        .airport = UpperCased(airportRaw),
-        .flightType = UpperCased(flightTypeRaw),
+        .airport = AsciiUpperCased(airportRaw),
+        .flightType = AsciiUpperCased(flightTypeRaw),
     };
 }
 

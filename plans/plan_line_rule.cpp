@@ -1,16 +1,8 @@
 #include "plan_line_rule.h"
 
-namespace {
+#include "utf8.h"
 
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
+namespace {
 
 // Where a time falls in its period: an hourly plan's times are read within
 // the hour they repeat in.
@@ -35,7 +27,7 @@ std::size_t RegistrationIndex::AddFile(std::string name)
 
 bool RegistrationIndex::SeenBefore(std::string_view registration, Place here, Place& first)
 {
-    const auto [at, inserted] = m_first.try_emplace(Upper(registration), here);
+    const auto [at, inserted] = m_first.try_emplace(AsciiUpperCased(registration), here);
     first = at->second;
     return !inserted;
 }

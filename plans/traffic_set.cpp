@@ -1,5 +1,7 @@
 #include "traffic_set.h"
 
+#include "utf8.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,22 +9,6 @@
 #include <numbers>
 
 namespace {
-
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    return upper;
-}
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return lower;
-}
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -111,7 +97,7 @@ void ReadAirportLine(std::string_view line, TrafficSet& set)
     const std::optional<double> latitude = ReadAngle(NextField(line));
     const std::optional<double> longitude = ReadAngle(NextField(line));
     if (!code.empty() && latitude && longitude)
-        set.airports[Upper(code)] = {*latitude, *longitude};
+        set.airports[AsciiUpperCased(code)] = {*latitude, *longitude};
 }
 
 void ReadAircraftLine(std::string_view line, TrafficSet& set)
@@ -123,15 +109,15 @@ void ReadAircraftLine(std::string_view line, TrafficSet& set)
     constexpr long kFastest = 2000;
     char* end = nullptr;
     const long knots = std::strtol(speed.c_str(), &end, 10);
-    if (Upper(aircraft).starts_with("AC#") && end != speed.c_str() && *end == '\0' && knots > 0 && knots <= kFastest)
-        set.cruiseKnots[Upper(aircraft)] = static_cast<int>(knots);
+    if (AsciiUpperCased(aircraft).starts_with("AC#") && end != speed.c_str() && *end == '\0' && knots > 0 && knots <= kFastest)
+        set.cruiseKnots[AsciiUpperCased(aircraft)] = static_cast<int>(knots);
 }
 
 std::optional<PlanSeconds> TrafficSet::ArrivalOf(const FlightPlan& plan, std::size_t leg) const
 {
-    const auto origin = airports.find(Upper(plan.Origin(leg)));
-    const auto destination = airports.find(Upper(plan.legs[leg].destination));
-    const auto speed = cruiseKnots.find(Upper(plan.aircraft));
+    const auto origin = airports.find(AsciiUpperCased(plan.Origin(leg)));
+    const auto destination = airports.find(AsciiUpperCased(plan.legs[leg].destination));
+    const auto speed = cruiseKnots.find(AsciiUpperCased(plan.aircraft));
     if (origin == airports.end() || destination == airports.end() || speed == cruiseKnots.end())
         return std::nullopt;
     const double hours = DistanceNm(origin->second, destination->second) / speed->second;
@@ -143,11 +129,11 @@ std::optional<TrafficSet> LoadTrafficSetBeside(const std::string& flightPlansPat
     namespace fs = std::filesystem;
     const fs::path path(std::u8string(flightPlansPath.begin(), flightPlansPath.end()));
     const std::u8string name = path.filename().u8string();
-    const std::string lowerName = Lower(std::string(name.begin(), name.end()));
-    constexpr std::string_view kPrefix = "flightplans_";
-    if (!lowerName.starts_with(kPrefix))
+    const std::string upperName = AsciiUpperCased(std::string(name.begin(), name.end()));
+    constexpr std::string_view kPrefix = "FLIGHTPLANS_";
+    if (!upperName.starts_with(kPrefix))
         return std::nullopt;
-    const std::string set = lowerName.substr(kPrefix.size());
+    const std::string set = upperName.substr(kPrefix.size());
     fs::path airportsPath;
     fs::path aircraftPath;
     std::error_code error;
@@ -157,10 +143,10 @@ std::optional<TrafficSet> LoadTrafficSetBeside(const std::string& flightPlansPat
         if (!entry.is_regular_file(error))
             continue;
         const std::u8string entryName = entry.path().filename().u8string();
-        const std::string lower = Lower(std::string(entryName.begin(), entryName.end()));
-        if (lower == "airports_" + set)
+        const std::string upper = AsciiUpperCased(std::string(entryName.begin(), entryName.end()));
+        if (upper == "AIRPORTS_" + set)
             airportsPath = entry.path();
-        else if (lower == "aircraft_" + set)
+        else if (upper == "AIRCRAFT_" + set)
             aircraftPath = entry.path();
     }
     if (airportsPath.empty() || aircraftPath.empty())

@@ -83,3 +83,13 @@ std::size_t CharacterStartAtOrBefore(std::string_view text, std::size_t at)
         start = next;
     return at >= text.size() ? at : start;
 }
+
+std::string AsciiUpperCased(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}

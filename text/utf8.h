@@ -34,3 +34,6 @@ std::size_t CharacterCount(std::string_view text);
 // Where the character that byte `at` belongs to starts (`at` itself at the
 // end): a text cut there keeps whole characters.
 std::size_t CharacterStartAtOrBefore(std::string_view text, std::size_t at);
+// Only a to z are mapped: codes, types and names compared this way are plain
+// ASCII, and nothing may depend on the user's locale.
+std::string AsciiUpperCased(std::string_view text);
