@@ -23,12 +23,12 @@ install_missing_packages() {
 # git dates the packages in a git checkout; a source archive has no history.
 SOURCE_PACKAGES=()
 [ ! -e "$(dirname "${BASH_SOURCE[0]}")/../.git" ] || SOURCE_PACKAGES=(git)
-# dpkg-dev gives the build Debian's hardening flags; ccache lets a second
+# Ninja builds on every core; dpkg-dev gives the build Debian's hardening flags; ccache lets a second
 # build of the same source, such as the packages' comparison, reuse the first;
 # ripgrep is, with grep, the benchmark's peer; the window sees the X window
 # manager's close requests through libxcb; the movements chart is checked
 # with xmllint and drawn with rsvg-convert, as a browser would show it.
-BUILD_PACKAGES=(cmake make g++ pkg-config dpkg-dev ccache libgtest-dev libbenchmark-dev libcli11-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev ccache libgtest-dev libbenchmark-dev libcli11-dev
                 qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core ripgrep libxml2-utils librsvg2-bin)
 # The 32-bit Linux build of the engine, for files past 4 GiB. A cross
 # compiler, as for arm64: Debian's g++-multilib cannot be installed beside
