@@ -1,9 +1,5 @@
 #include "win32_backend.h"
 
-#include "installation_lock.h"
-
-#include "wide_text.h"
-
 #include <commctrl.h>
 
 #include <cstdio>
@@ -14,27 +10,6 @@ namespace {
 HCURSOR g_cursorBeforeWait = nullptr;
 
 }  // namespace
-
-std::wstring Widen(LPCTSTR text)
-{
-    return text ? WidenToSystem(text).value_or(std::wstring()) : std::wstring();
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    return NarrowFromSystem(text);
-}
-
-HINSTANCE AfxGetInstanceHandle()
-{
-    return ::GetModuleHandleW(nullptr);
-}
-
-HWND OwnerWindow(CWnd* parent)
-{
-    CWnd* owner = CWnd::GetSafeOwner(parent);
-    return owner && owner->GetPeer() ? owner->GetPeer()->hwnd : nullptr;
-}
 
 int CWinApp::Run()
 {
@@ -112,7 +87,6 @@ CWaitCursor::~CWaitCursor()
 
 int AfxWinMain(int, char*[])
 {
-    const InstallationLock running;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ::GetStartupInfoW(&startup);

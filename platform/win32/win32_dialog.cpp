@@ -155,12 +155,6 @@ BOOL CALLBACK CancelIfDialog(HWND window, LPARAM)
 
 }  // namespace
 
-bool IsDialogWindow(HWND window)
-{
-    wchar_t name[8] = {};
-    return ::GetClassNameW(window, name, 8) && std::wstring_view(name) == L"#32770";
-}
-
 void AfxCancelModalWindows()
 {
     ::EnumThreadWindows(::GetCurrentThreadId(), CancelIfDialog, 0);
