@@ -5,7 +5,7 @@
 // over the output. Prints the medians, the engine's time as a multiple of
 // the floor's, grep's and rg's, and, reading without writing, the time of
 // each slower scanner against the fastest, which the engine uses.
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 #include "line_scan.h"
 #include "plan_line_rule.h"
 #include "reduce_run.h"

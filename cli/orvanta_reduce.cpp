@@ -3,12 +3,12 @@
 // the same output name next to it.
 #include "command_line_system.h"
 #include "file_access.h"
-#include "flight_plan_reduction.h"
 #include "movement_report.h"
+#include "orvanta_engine.h"
 #include "orvanta_version.h"
 #include "out_of_memory.h"
 #include "plan_line_rule.h"
-#include "reduce_run.h"
+#include "program_start.h"
 #include "report_stream.h"
 #include "utf8.h"
 
@@ -25,7 +25,6 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "installation_lock.h"
 #include "wide_text.h"
 #endif
 
@@ -688,8 +687,7 @@ int ReduceFilesOrEndOutOfMemory(int argc, char** argv)
 // whole, even one that is no valid UTF-16; the program works in UTF-8.
 int wmain(int argc, wchar_t* argv[])
 {
-    // Its installation is not replaced or removed while it runs.
-    const InstallationLock running;
+    const ProgramStart started;
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {
         // "/?" asks Windows programs for their help.
@@ -704,7 +702,7 @@ int wmain(int argc, wchar_t* argv[])
 #else
 int main(int argc, char* argv[])
 {
-    ReportFailedWritesAsErrors();
+    const ProgramStart started;
     return ReduceFilesOrEndOutOfMemory(argc, argv);
 }
 #endif

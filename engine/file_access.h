@@ -3,7 +3,7 @@
 // from another is the platform's, one source file each.
 #pragma once
 
-#include "flight_plan_reduction.h"
+#include "reduce_result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -137,11 +137,6 @@ bool IsUnfinishedNameOf(std::string_view name, const std::string& path);
 // program holds: those of runs that were killed, or failed to remove them.
 // Returns the names it removed, each with its folder as `path` has it.
 std::vector<std::string> RemoveUnfinishedLeftovers(const std::string& path);
-
-// Makes a write that meets a closed pipe or a file-size limit fail as an
-// error the run reports, instead of ending the program with its work half
-// done (POSIX signals; Windows has none). Called once, at start.
-void ReportFailedWritesAsErrors();
 
 // The system's own words for an error, in UTF-8.
 std::string CauseText(const std::error_code& cause);

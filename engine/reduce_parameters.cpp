@@ -1,4 +1,5 @@
-#include "flight_plan_reduction.h"
+#include "reduce_parameters.h"
+
 #include "file_access.h"
 #include "utf8.h"
 #include "leading_integer.h"

@@ -2,6 +2,7 @@
 
 #include "file_access.h"
 #include "reduce_stream.h"
+#include "wide_encoding.h"
 
 #include <algorithm>
 #include <new>

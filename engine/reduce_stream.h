@@ -3,8 +3,8 @@
 #pragma once
 
 #include "file_access.h"
-#include "flight_plan_reduction.h"
 #include "line_rule.h"
+#include "reduce_result.h"
 #include "text_mode_reader.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "text_mode_reader.h"
 
-#include "flight_plan_reduction.h"
+#include "line_rule.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "flight_plan_reduction.h"
+#include "wide_encoding.h"
 
 namespace {
 

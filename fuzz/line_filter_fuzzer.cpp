@@ -1,6 +1,6 @@
 // Fuzzes the settings and the line test against the reference model of the
 // tests, which restates the rules by fields and without the engine's code.
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 #include "reference_reduce.h"
 #include "require.h"
 

@@ -4,7 +4,7 @@
 // Every line and every verdict must match the reference, and so must the
 // whole run's output and counts, lines stepped over included, with every
 // scanner.
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 #include "memory_source.h"
 #include "reduce_stream.h"
 #include "reference_reduce.h"

@@ -1,7 +1,7 @@
 // Fuzzes whole runs: the bytes become a flight-plan file, and what the run
 // writes must be exactly the kept lines, well formed and in input order. Some
 // become wide text instead, which every run must refuse.
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 #include "reference_reduce.h"
 #include "require.h"
 

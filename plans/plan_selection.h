@@ -3,7 +3,7 @@
 #pragma once
 
 #include "flight_plan.h"
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "app_state.h"
 #include "file_access.h"
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 #include "resource.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // table runner that checks a run ends truthfully and loses nothing.
 #pragma once
 
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 #include "reference_reduce.h"
 #include "scratch_directory.h"
 

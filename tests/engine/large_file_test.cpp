@@ -6,7 +6,7 @@
 // Exits 77, which the tests take as skipped, when the folder cannot hold
 // the sparse file.
 #include "file_access.h"
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 #include "reduce_stream.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 #include "reference_reduce.h"
 #include "text_mode_reader.h"
 #include "scratch_directory.h"

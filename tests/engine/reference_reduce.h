@@ -4,7 +4,7 @@
 // the engine's code.
 #pragma once
 
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // and prints the output's name: the reference that tests of other builds
 // compare with.
 //   reduce_file INPUT PERCENTAGE AIRPORT TYPE
-#include "flight_plan_reduction.h"
+#include "orvanta_engine.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "flight_plan_reduction.h"
+#include "line_rule.h"
 #include "leading_integer.h"
 
 #include <algorithm>

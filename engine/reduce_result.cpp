@@ -1,6 +1,7 @@
 // The words for why a run failed, which every front end shows.
+#include "reduce_result.h"
+
 #include "file_access.h"
-#include "flight_plan_reduction.h"
 
 std::string FailureReason(const ReduceResult& result)
 {
