@@ -1,7 +1,6 @@
 #include "file_access.h"
 
 #include <cerrno>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -261,12 +260,6 @@ std::vector<std::string> RemoveUnfinishedLeftovers(const std::string& path)
     }
     ::closedir(entries);
     return removed;
-}
-
-void ReportFailedWritesAsErrors()
-{
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::string CauseText(const std::error_code& cause)

@@ -298,11 +298,6 @@ std::vector<std::string> RemoveUnfinishedLeftovers(const std::string& path)
     return removed;
 }
 
-void ReportFailedWritesAsErrors()
-{
-    // A failed write is an error already: Windows raises no signal for it.
-}
-
 std::string CauseText(const std::error_code& cause)
 {
     if (cause.category() != std::system_category())

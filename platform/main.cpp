@@ -1,8 +1,8 @@
 #include "app.h"
-#include "file_access.h"
+#include "program_start.h"
 
 int main(int argc, char* argv[])
 {
-    ReportFailedWritesAsErrors();
+    const ProgramStart started;
     return AfxWinMain(argc, argv);
 }
