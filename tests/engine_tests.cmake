@@ -1,31 +1,16 @@
-# The engine's and the text code's unit tests, which every full build runs.
-
-# GoogleTest, built for the target from its sources in a cross build
-# (Debian: googletest).
-if(CMAKE_CROSSCOMPILING)
-    find_path(GOOGLETEST_SOURCES googletest/include/gtest/gtest.h PATH_SUFFIXES src/googletest NO_CMAKE_FIND_ROOT_PATH
-              DOC "GoogleTest's source folder, to build it for the target")
-    if(NOT GOOGLETEST_SOURCES)
-        message(FATAL_ERROR "GoogleTest's sources were not found: install them (Debian: googletest) or set GOOGLETEST_SOURCES")
-    endif()
-    add_subdirectory(${GOOGLETEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The engine's, the plan rules' and the text code's unit tests, which every
+# full build runs, with those of its own system.
+if(WIN32)
+    set(system_tests engine/bad_input_win32_test.cpp cli/file_patterns_win32_test.cpp windows/installation_lock_test.cpp
+                     ${PROJECT_SOURCE_DIR}/cli/file_patterns_win32.cpp)
 else()
-    find_package(GTest REQUIRED)
+    set(system_tests engine/bad_input_posix_test.cpp)
 endif()
-include(GoogleTest)
-
-add_executable(engine_tests
-    engine/bad_input_test.cpp
-    engine/flight_plan_filter_test.cpp
-    engine/line_scan_test.cpp
-    engine/reduce_parameters_test.cpp
-    engine/reduce_run_test.cpp
-    engine/reduce_stream_test.cpp
-    engine/text_mode_reader_test.cpp
-    plans/flight_plan_test.cpp
-    plans/movements_test.cpp
-    plans/plan_run_test.cpp
-    text/utf8_test.cpp
-    text/wide_text_test.cpp
-)
-target_link_libraries(engine_tests PRIVATE orvanta_engine orvanta_plans orvanta_text GTest::gtest_main)
+orvanta_add_test(engine_tests GOOGLETEST LABEL engine LIBRARIES orvanta_engine orvanta_plans orvanta_system orvanta_text
+                 SOURCES engine/bad_input_test.cpp engine/line_rule_test.cpp engine/line_scan_test.cpp
+                         engine/reduce_parameters_test.cpp engine/reduce_run_test.cpp engine/reduce_stream_test.cpp
+                         engine/text_mode_reader_test.cpp plans/flight_plan_test.cpp plans/movements_test.cpp
+                         plans/plan_run_test.cpp text/utf8_test.cpp text/wide_text_test.cpp ${system_tests})
+if(WIN32)
+    target_include_directories(engine_tests PRIVATE ${PROJECT_SOURCE_DIR}/cli)
+endif()

@@ -2,8 +2,6 @@
 # documents' commands. A cross build runs them where its programs run
 # (scripts/emulate).
 include(engine_tests.cmake)
-target_sources(engine_tests PRIVATE engine/bad_input_posix_test.cpp)
-gtest_discover_tests(engine_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ORVANTA_TEST_TIMEOUT} LABELS engine)
 
 add_executable(reduce_file tools/reduce_file.cpp)
 target_link_libraries(reduce_file PRIVATE orvanta_engine)

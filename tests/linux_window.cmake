@@ -1,34 +1,20 @@
 # The window on Linux: the layer's tests, the real program driven offscreen
 # and on a virtual display, and the Debian package.
-add_executable(platform_tests
-    platform/font_size_test.cpp
-    platform/handler_guard_test.cpp
-    platform/message_map_test.cpp
-    platform/text_layout_test.cpp
-    platform/placement_test.cpp
-    platform/resource_script_test.cpp
-)
-target_link_libraries(platform_tests PRIVATE orvanta_platform_core orvanta_resource_script GTest::gtest_main)
+orvanta_add_test(platform_tests GOOGLETEST LABEL layer LIBRARIES orvanta_platform_core orvanta_resource_script
+                 SOURCES platform/font_size_test.cpp platform/handler_guard_test.cpp platform/message_map_test.cpp
+                         platform/text_layout_test.cpp platform/placement_test.cpp platform/resource_script_test.cpp)
 target_compile_definitions(platform_tests PRIVATE ORVANTA_RESOURCE_FOLDER="${PROJECT_SOURCE_DIR}/res"
                            ORVANTA_RESOURCE_SCRIPT="$<TARGET_PROPERTY:orvanta_ui,RESOURCE_SCRIPT>")
-gtest_discover_tests(platform_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ORVANTA_TEST_TIMEOUT} LABELS layer)
 
 # Each test drives the real program offscreen, through its menus, dialogs
 # and message maps; the last one on a virtual display under a real window
-# manager.
-foreach(name main_window_test commands_test window_manager_test)
-    add_executable(${name} gui/${name}.cpp)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/qt ${CMAKE_CURRENT_SOURCE_DIR}/engine)
-    target_link_libraries(${name} PRIVATE orvanta_ui Qt6::Widgets Qt6::Test)
-endforeach()
-# Sends the close requests of a window manager.
-target_include_directories(window_manager_test PRIVATE ${XCB_INCLUDE_DIR})
-target_link_libraries(window_manager_test PRIVATE ${XCB_LIBRARY})
-foreach(name main_window_test commands_test)
-    orvanta_add_test(${name} COMMAND ${name} LABEL gui ENVIRONMENT QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=60000)
-endforeach()
-orvanta_add_test(window_manager_test LABEL gui
+# manager, whose close requests it sends.
+set(window INCLUDES ${PROJECT_SOURCE_DIR}/platform/qt ${CMAKE_CURRENT_SOURCE_DIR}/engine LIBRARIES orvanta_ui)
+set(offscreen ENVIRONMENT QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=60000)
+orvanta_add_test(main_window_test QTEST LABEL gui SOURCES gui/main_window_test.cpp ${window} ${offscreen})
+orvanta_add_test(commands_test QTEST LABEL gui SOURCES gui/commands_test.cpp ${window} ${offscreen})
+orvanta_add_test(window_manager_test QTEST LABEL gui SOURCES gui/window_manager_test.cpp ${window} ${XCB_LIBRARY}
+                 INCLUDES ${XCB_INCLUDE_DIR}
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/under_window_manager.sh $<TARGET_FILE:window_manager_test>)
 orvanta_add_test(starts_without_display LABEL gui
                  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gui/starts_without_display.sh $<TARGET_FILE:orvanta>)
