@@ -31,49 +31,59 @@ inline constexpr UINT LB_GETCURSEL = 0x0188;
 inline constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
 inline constexpr LRESULT LB_ERR = -1;
 
-// Window styles
-inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
-inline constexpr DWORD WS_POPUP = 0x80000000;
-inline constexpr DWORD WS_CHILD = 0x40000000;
-inline constexpr DWORD WS_MINIMIZE = 0x20000000;
-inline constexpr DWORD WS_VISIBLE = 0x10000000;
-inline constexpr DWORD WS_DISABLED = 0x08000000;
-inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
-inline constexpr DWORD WS_CAPTION = 0x00C00000;
-inline constexpr DWORD WS_BORDER = 0x00800000;
-inline constexpr DWORD WS_DLGFRAME = 0x00400000;
-inline constexpr DWORD WS_VSCROLL = 0x00200000;
-inline constexpr DWORD WS_HSCROLL = 0x00100000;
-inline constexpr DWORD WS_SYSMENU = 0x00080000;
-inline constexpr DWORD WS_THICKFRAME = 0x00040000;
-inline constexpr DWORD WS_GROUP = 0x00020000;
-inline constexpr DWORD WS_TABSTOP = 0x00010000;
-inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-inline constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+// The names a resource script may use without defining them, as afxres.h
+// and windows.h give them to windres, with their values: each stands once
+// here, as a constant of the layer and in the resource parser's table.
+#define ORVANTA_RESOURCE_SCRIPT_NAMES(NAME) \
+    NAME(DWORD, WS_OVERLAPPED, 0x00000000) \
+    NAME(DWORD, WS_POPUP, 0x80000000) \
+    NAME(DWORD, WS_CHILD, 0x40000000) \
+    NAME(DWORD, WS_MINIMIZE, 0x20000000) \
+    NAME(DWORD, WS_VISIBLE, 0x10000000) \
+    NAME(DWORD, WS_DISABLED, 0x08000000) \
+    NAME(DWORD, WS_MAXIMIZE, 0x01000000) \
+    NAME(DWORD, WS_CAPTION, 0x00C00000) \
+    NAME(DWORD, WS_BORDER, 0x00800000) \
+    NAME(DWORD, WS_DLGFRAME, 0x00400000) \
+    NAME(DWORD, WS_VSCROLL, 0x00200000) \
+    NAME(DWORD, WS_HSCROLL, 0x00100000) \
+    NAME(DWORD, WS_SYSMENU, 0x00080000) \
+    NAME(DWORD, WS_THICKFRAME, 0x00040000) \
+    NAME(DWORD, WS_GROUP, 0x00020000) \
+    NAME(DWORD, WS_TABSTOP, 0x00010000) \
+    NAME(DWORD, WS_MINIMIZEBOX, 0x00020000) \
+    NAME(DWORD, WS_MAXIMIZEBOX, 0x00010000) \
+    NAME(DWORD, WS_OVERLAPPEDWINDOW,                                                                  \
+         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX) \
+    NAME(DWORD, WS_EX_CLIENTEDGE, 0x00000200) \
+    NAME(DWORD, DS_SETFONT, 0x0040) \
+    NAME(DWORD, DS_MODALFRAME, 0x0080) \
+    NAME(DWORD, DS_CENTER, 0x0800) \
+    NAME(DWORD, BS_PUSHBUTTON, 0x0000) \
+    NAME(DWORD, BS_DEFPUSHBUTTON, 0x0001) \
+    NAME(DWORD, SS_LEFT, 0x0000) \
+    NAME(DWORD, ES_LEFT, 0x0000) \
+    NAME(DWORD, ES_AUTOHSCROLL, 0x0080) \
+    NAME(DWORD, LBS_NOTIFY, 0x0001) \
+    NAME(DWORD, LBS_SORT, 0x0002) \
+    NAME(DWORD, LBS_NOINTEGRALHEIGHT, 0x0100) \
+    NAME(int, IDOK, 1) \
+    NAME(int, IDCANCEL, 2) \
+    NAME(int, IDC_STATIC, -1) \
+    NAME(int, LANG_NEUTRAL, 0x00) \
+    NAME(int, LANG_ENGLISH, 0x09) \
+    NAME(int, LANG_GERMAN, 0x07) \
+    NAME(int, SUBLANG_NEUTRAL, 0x00) \
+    NAME(int, SUBLANG_DEFAULT, 0x01) \
+    NAME(int, SUBLANG_ENGLISH_US, 0x01) \
+    NAME(int, SUBLANG_GERMAN, 0x01)
 
-// Dialog styles
-inline constexpr DWORD DS_SETFONT = 0x0040;
-inline constexpr DWORD DS_MODALFRAME = 0x0080;
-inline constexpr DWORD DS_CENTER = 0x0800;
+#define ORVANTA_DEFINE_CONSTANT(type, name, value) inline constexpr type name = value;
+ORVANTA_RESOURCE_SCRIPT_NAMES(ORVANTA_DEFINE_CONSTANT)
+#undef ORVANTA_DEFINE_CONSTANT
 
-// Control styles
-inline constexpr DWORD BS_PUSHBUTTON = 0x0000;
-inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
-inline constexpr DWORD SS_LEFT = 0x0000;
-inline constexpr DWORD ES_LEFT = 0x0000;
-inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-inline constexpr DWORD LBS_NOTIFY = 0x0001;
-inline constexpr DWORD LBS_SORT = 0x0002;
-inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
-
-// Dialog results and predefined control identifiers
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
+// Dialog results
 inline constexpr int IDABORT = 3;
-inline constexpr int IDC_STATIC = -1;
 
 // Message-box types
 inline constexpr UINT MB_OK = 0x0000;
@@ -105,17 +115,5 @@ inline const LPCTSTR IDC_ARROW = MAKEINTRESOURCE(32512);
 
 // Open-file dialog flags
 inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
-
-// Languages, as the resource script names them
-inline constexpr int LANG_NEUTRAL = 0x00;
-inline constexpr int LANG_ENGLISH = 0x09;
-inline constexpr int LANG_GERMAN = 0x07;
-inline constexpr int SUBLANG_NEUTRAL = 0x00;
-inline constexpr int SUBLANG_DEFAULT = 0x01;
-inline constexpr int SUBLANG_ENGLISH_US = 0x01;
-inline constexpr int SUBLANG_GERMAN = 0x01;
-
-// The version record's identifier
-inline constexpr int VS_VERSION_INFO = 1;
 
 #endif

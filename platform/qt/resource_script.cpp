@@ -8,28 +8,11 @@
 
 namespace {
 
-// The names a script may use without defining them, as afxres.h and
-// windows.h give them to windres.
 const std::map<std::string, long>& PredefinedSymbols()
 {
-    static const std::map<std::string, long> symbols = {
-        {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP}, {"WS_CHILD", WS_CHILD},
-        {"WS_MINIMIZE", WS_MINIMIZE}, {"WS_VISIBLE", WS_VISIBLE}, {"WS_DISABLED", WS_DISABLED},
-        {"WS_MAXIMIZE", WS_MAXIMIZE}, {"WS_CAPTION", WS_CAPTION}, {"WS_BORDER", WS_BORDER},
-        {"WS_DLGFRAME", WS_DLGFRAME}, {"WS_VSCROLL", WS_VSCROLL}, {"WS_HSCROLL", WS_HSCROLL},
-        {"WS_SYSMENU", WS_SYSMENU}, {"WS_THICKFRAME", WS_THICKFRAME}, {"WS_GROUP", WS_GROUP},
-        {"WS_TABSTOP", WS_TABSTOP}, {"WS_MINIMIZEBOX", WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
-        {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW}, {"DS_SETFONT", DS_SETFONT}, {"DS_MODALFRAME", DS_MODALFRAME},
-        {"DS_CENTER", DS_CENTER}, {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
-        {"SS_LEFT", SS_LEFT},
-        {"ES_LEFT", ES_LEFT}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
-        {"LBS_NOTIFY", LBS_NOTIFY}, {"LBS_SORT", LBS_SORT}, {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT},
-        {"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDC_STATIC", IDC_STATIC},
-        {"LANG_NEUTRAL", LANG_NEUTRAL}, {"LANG_ENGLISH", LANG_ENGLISH}, {"LANG_GERMAN", LANG_GERMAN},
-        {"SUBLANG_NEUTRAL", SUBLANG_NEUTRAL}, {"SUBLANG_DEFAULT", SUBLANG_DEFAULT},
-        {"SUBLANG_ENGLISH_US", SUBLANG_ENGLISH_US}, {"SUBLANG_GERMAN", SUBLANG_GERMAN},
-        {"VS_VERSION_INFO", VS_VERSION_INFO},
-    };
+#define ORVANTA_SYMBOL(type, name, value) {#name, static_cast<long>(name)},
+    static const std::map<std::string, long> symbols = {ORVANTA_RESOURCE_SCRIPT_NAMES(ORVANTA_SYMBOL)};
+#undef ORVANTA_SYMBOL
     return symbols;
 }
 
