@@ -1,7 +1,7 @@
 ; Orvanta's installer for Windows, 64-bit or 32-bit: installs for the current
 ; user, without administrator rights, under the user's own programs folder.
 ;   makensis -DVERSION=... -DTARGET=amd64-unicode|x86-unicode -DSTAGE=folder -DFILES=files.nsh
-;            -DICON=orvanta.ico -DRUNNING_MUTEX=name -DOUTFILE=setup.exe installer.nsi
+;            -DICON=orvanta.ico -DRUNNING_MUTEX=name -DCOMPANY=... -DCOPYRIGHT=... -DOUTFILE=setup.exe installer.nsi
 ; It touches no file it did not put there. It installs only into a folder of
 ; Orvanta's own: a chosen folder that holds other files gets "\Orvanta"
 ; added, and if that too holds other files, nothing is installed. There is
@@ -40,8 +40,8 @@ VIAddVersionKey "ProductName" "Orvanta"
 VIAddVersionKey "FileDescription" "Orvanta ${VERSION} Installer"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "CompanyName" "The Orvanta developers"
-VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 the Orvanta developers"
+VIAddVersionKey "CompanyName" "${COMPANY}"
+VIAddVersionKey "LegalCopyright" "${COPYRIGHT}"
 !uninstfinalize 'perl "${__FILEDIR__}/describe-uninstaller" "%1" "Orvanta ${VERSION} Installer" "Orvanta ${VERSION} Uninstall"'
 
 !define MUI_ICON "${ICON}"
@@ -227,7 +227,7 @@ Section "Orvanta"
 
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Orvanta"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "The Orvanta developers"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Orvanta.exe,0"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe" _?=$INSTDIR'
