@@ -1,7 +1,6 @@
 #include "qt_backend.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QScreen>
 
 #include <cstdio>
@@ -9,30 +8,6 @@
 #include <map>
 
 namespace {
-
-bool g_messageLoopRunning = false;
-
-constexpr const char* kResourceFolder = ":/res/";
-constexpr const char* kResourceScript = "app.rc";
-
-QString ResourcePath(const std::string& fileName)
-{
-    return QString(kResourceFolder) + QString::fromStdString(fileName);
-}
-
-std::optional<std::string> ReadResourceFile(const std::string& fileName)
-{
-    QFile file(ResourcePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll().toStdString();
-}
-
-std::map<std::string, WindowClassInfo>& WindowClasses()
-{
-    static std::map<std::string, WindowClassInfo> classes;
-    return classes;
-}
 
 void ExplainMissingDisplay(const char* what, const char* program)
 {
@@ -60,25 +35,14 @@ bool HasDisplay()
 
 int CWinApp::Run()
 {
-    if (m_pMainWnd) {
-        g_messageLoopRunning = true;
-        QApplication::exec();
-        g_messageLoopRunning = false;
-    }
+    if (m_pMainWnd)
+        RunMessageLoop();
     return ExitInstance();
 }
 
 void AfxPumpWaitingMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void AfxEndMessageLoop()
-{
-    // Qt remembers a quit asked for outside its loop and would end every
-    // later modal loop at once; only a running loop may be told to end.
-    if (g_messageLoopRunning)
-        QCoreApplication::exit(0);
 }
 
 HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const
@@ -98,21 +62,6 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const
         return nullptr;
     auto icon = std::make_unique<IconObject>(IconObject{QIcon(ResourcePath(file->second))});
     return (icons[nIDResource] = std::move(icon)).get();
-}
-
-LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
-{
-    char name[96];
-    std::snprintf(name, sizeof name, "Afx:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
-                  static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
-    const auto entry = WindowClasses().try_emplace(name, WindowClassInfo{nClassStyle, hCursor, hbrBackground, hIcon});
-    return entry.first->first.c_str();
-}
-
-const WindowClassInfo* FindWindowClass(LPCTSTR name)
-{
-    const auto found = WindowClasses().find(name);
-    return found == WindowClasses().end() ? nullptr : &found->second;
 }
 
 CWaitCursor::CWaitCursor()
@@ -138,22 +87,6 @@ int GetSystemMetrics(int nIndex)
     default:
         return 0;
     }
-}
-
-const ResourceScript& AfxGetResourceScript()
-{
-    static const ResourceScript script = [] {
-        const std::optional<std::string> text = ReadResourceFile(kResourceScript);
-        if (!text) {
-            std::fprintf(stderr, "The program's resource script is missing.\n");
-            return ResourceScript{};
-        }
-        ResourceScriptResult result = ParseResourceScript(kResourceScript, *text, ReadResourceFile);
-        if (!result.error.empty())
-            std::fprintf(stderr, "The program's resource script cannot be read: %s\n", result.error.c_str());
-        return std::move(result.script);
-    }();
-    return script;
 }
 
 void AfxSetUpApplication()

@@ -48,8 +48,10 @@ struct DeviceContext {
     COLORREF background = RGB(255, 255, 255);
 };
 
-// The program's resource script, read once from the executable.
+// The program's resource script, read once from the executable, and where
+// the files it names are found.
 const ResourceScript& AfxGetResourceScript();
+QString ResourcePath(const std::string& fileName);
 
 // The CWnd whose window a widget is, or null once that window is destroyed.
 CWnd* OwnerOf(const QWidget* widget);
@@ -78,7 +80,9 @@ void WatchBlockedCloseRequests();
 // windows stay until the program closes them, and titles show as given.
 void AfxSetUpApplication();
 
-// Ends CWinApp::Run's message loop, if it is running.
+// The program's message loop, which CWinApp::Run runs, and its end, asked
+// for while it runs.
+void RunMessageLoop();
 void AfxEndMessageLoop();
 
 struct WindowClassInfo {
