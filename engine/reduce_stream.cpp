@@ -1,5 +1,8 @@
 #include "reduce_stream.h"
 
+#include "line_skipper.h"
+
+#include <optional>
 #include <string>
 
 namespace {
@@ -7,6 +10,10 @@ namespace {
 // Notepad's "UTF-8 with BOM" puts it before the first line's text; the
 // line's test looks past it, and the output keeps it.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The first bytes of lines that may be no flight plan, which a run counts
+// apart: blank and empty lines, and a line cut at its first byte by a NUL.
+constexpr std::string_view kNoPlanStarts{" \t\0\r\n", 5};
 
 }  // namespace
 
@@ -18,6 +25,9 @@ StreamCounts ReduceStream(ByteSource& input, const LineRule& rule, DroppedLines 
     TextModeReader reader(input, maxLineLength, bufferSize, scanner);
     // Lines stepped over are dropped untested, so none can be commented out.
     const std::string_view required = dropped == DroppedLines::Left ? rule.RequiredText() : std::string_view();
+    std::optional<LineSkipper> skipper;
+    if (!required.empty())
+        skipper.emplace(reader, required, std::string(rule.UntestedLineStarts()).append(kNoPlanStarts));
     std::string commented;
     std::string_view line;
     for (bool first = true; reader.ReadLine(line); first = false) {
@@ -40,8 +50,8 @@ StreamCounts ReduceStream(ByteSource& input, const LineRule& rule, DroppedLines 
         }
         // Lines that cannot be kept are stepped over without being cut out
         // and tested; that is most lines of a selective run.
-        if (!required.empty()) {
-            const std::uint64_t skipped = reader.SkipLinesWithout(required);
+        if (skipper) {
+            const std::uint64_t skipped = skipper->SkipLinesWithout();
             counts.linesRead += skipped;
             counts.plansRead += skipped;
         }

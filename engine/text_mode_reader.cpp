@@ -1,25 +1,11 @@
 #include "text_mode_reader.h"
 
-#include "line_rule.h"
-
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <iterator>
 
 namespace {
-
-// The lines a run looks at whatever its needle: comment lines, which the
-// window's rule keeps, and blank ones, which a run counts apart from flight
-// plans. Their first byte tells: "/", a blank, a NUL or the line's end.
-bool MayBeCommentOrBlank(std::string_view bytes)
-{
-    if (bytes.empty())
-        return false;
-    const char first = bytes.front();
-    return first == COMMENT_MARK.front() || first == ' ' || first == '\t' || first == '\0' || first == '\r'
-        || first == '\n';
-}
 
 constexpr char kCtrlZ = 0x1A;
 
@@ -68,7 +54,7 @@ void TextModeReader::Refill()
         m_buffer.resize(std::min(m_buffer.size() * 2, m_maxLineLength + 2));
         m_ends = IndexFor(m_buffer.size());
     }
-    ReadMore();
+    ReadIntoRoom();
     CheckInvariants();
 }
 
@@ -78,18 +64,16 @@ void TextModeReader::ShiftToStart()
     if (shift == 0)
         return;
     std::memmove(m_buffer.data(), m_buffer.data() + shift, m_end - shift);
+    m_bufferPosition += shift;
     m_begin = 0;
     m_wholeEnd -= shift;
     m_end -= shift;
     m_indexed -= shift;
     if (m_nul != kNone)
         m_nul -= shift;
-    // A needle found in the line being read stays found.
-    m_needleAt = m_needleAt != kNone && m_needleAt >= shift ? m_needleAt - shift : kNone;
-    m_searched = m_searched > shift ? m_searched - shift : 0;
 }
 
-void TextModeReader::ReadMore()
+void TextModeReader::ReadIntoRoom()
 {
     // A full buffer is a line too long, found before a refill.
     assert(m_end < m_buffer.size());
@@ -132,7 +116,6 @@ void TextModeReader::CheckInvariants() const
     assert(m_nextEnd <= m_endCount);
     assert(m_nextEnd == m_endCount || (m_ends[m_nextEnd] >= m_begin && m_ends[m_endCount - 1] < m_indexed));
     assert(m_nul == kNone || (m_nul >= m_begin && m_nul < m_end && m_buffer[m_nul] == '\0'));
-    assert(m_searched <= m_end);
 }
 
 void TextModeReader::IndexMore()
@@ -164,8 +147,10 @@ bool TextModeReader::UnfinishedLineTooLong() const
     return m_end - m_begin > m_maxLineLength + 1;
 }
 
-std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& beforeLineToRead)
+std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stopAhead, const LineStarts& readFirst,
+                                                        bool& beforeLineToRead)
 {
+    const std::size_t stop = m_begin + stopAhead;
     // Line ends stand only among the whole lines.
     const std::size_t indexTo = std::min(stop, m_wholeEnd);
     std::uint64_t count = 0;
@@ -182,7 +167,7 @@ std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stop, bool& 
             next = end + 1;
             // Where no byte of it has come yet, this is the line left
             // unfinished, which the caller looks at again.
-            if (MayBeCommentOrBlank({m_buffer.data() + next, m_end - next})) {
+            if (next < m_end && readFirst[static_cast<unsigned char>(m_buffer[next])]) {
                 ++m_nextEnd;
                 beforeLineToRead = true;
                 break;
@@ -226,39 +211,10 @@ bool TextModeReader::ReadLine(std::string_view& text)
     }
 }
 
-std::size_t TextModeReader::FindNeedle()
+bool TextModeReader::ReadMore()
 {
-    if (m_needleAt == kNone || m_needleAt < m_begin) {
-        const std::size_t from = std::max(m_searched, m_begin);
-        const std::size_t found =
-            m_scanner.findNeedle({m_buffer.data() + m_begin, m_end - m_begin}, m_needle, from - m_begin);
-        m_needleAt = found == std::string_view::npos ? kNone : m_begin + found;
-        // Where the needle may begin but has not come whole, it is searched
-        // for again with what comes.
-        m_searched = m_needleAt != kNone ? m_needleAt + 1 : std::max(from, m_end - std::min(m_end, m_needle.size() - 1));
-    }
-    return m_needleAt != kNone ? m_needleAt : m_end;
-}
-
-std::uint64_t TextModeReader::SkipLinesWithout(std::string_view needle)
-{
-    if (needle != m_needle) {
-        m_needle = needle;
-        m_needleAt = kNone;
-        m_searched = 0;
-    }
-    std::uint64_t skipped = 0;
-    for (;;) {
-        // Looked at again after each refill while its first byte is coming.
-        if (MayBeCommentOrBlank({m_buffer.data() + m_begin, m_end - m_begin}))
-            break;
-        bool beforeLineToRead = false;
-        skipped += StepOverLinesEndingBefore(FindNeedle(), beforeLineToRead);
-        // What is left is the start of one line: more of it may hold the needle.
-        if (m_needleAt != kNone || beforeLineToRead || m_sourceDone || UnfinishedLineTooLong())
-            break;
-        Refill();
-    }
-    CheckInvariants();
-    return skipped;
+    if (m_sourceDone || UnfinishedLineTooLong())
+        return false;
+    Refill();
+    return true;
 }

@@ -5,12 +5,17 @@
 #include "file_access.h"
 #include "line_scan.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The first bytes of lines that a LineSkipper does not step over: a table
+// indexed by the byte.
+using LineStarts = std::array<bool, 256>;
 
 // How much of the input the reader takes in at once; it grows only to hold a
 // longer line whole.
@@ -31,17 +36,25 @@ public:
     // is valid until the next call.
     bool ReadLine(std::string_view& text);
 
-    // Steps over the whole lines ahead whose bytes do not hold `needle` (not
-    // empty) and that are no comment or blank line, and tells how many there
-    // were: every line stepped over is a flight plan's. It stops before the
-    // first line that may hold the needle or be a comment or blank line (one
-    // that begins with "/", a blank or a NUL, or is empty), and at the end of
-    // the input. Only called between lines. Where the needle stands is
-    // searched for once and kept, however many such lines come before it.
-    std::uint64_t SkipLinesWithout(std::string_view needle);
-
     bool Failed() const { return m_failed; }
     bool LineTooLong() const { return m_tooLong; }
+
+    // What a LineSkipper steps over lines with, only between lines:
+    // The bytes read and not yet consumed: whole lines, each ended by an LF,
+    // then the start of a line with no LF yet.
+    std::string_view Ahead() const { return {m_buffer.data() + m_begin, m_end - m_begin}; }
+    const LineScanner& Scanner() const { return m_scanner; }
+    // How many bytes of the input stand before Ahead().
+    std::uint64_t Position() const { return m_bufferPosition + m_begin; }
+    // Moves past the whole lines ahead that end before `stop` (an offset in
+    // Ahead()), and tells how many. It stops early, and says so, before a
+    // line that must be read: one whose first byte is marked in
+    // `readFirst`, or one too long.
+    std::uint64_t StepOverLinesEndingBefore(std::size_t stop, const LineStarts& readFirst, bool& beforeLineToRead);
+    // Reads more of the input, once no whole line is left ahead; false when
+    // no more can come: at the input's end, after a read error, and when the
+    // line ahead is already too long.
+    bool ReadMore();
 
 private:
     static constexpr std::size_t kNone = std::string_view::npos;
@@ -58,7 +71,7 @@ private:
     // with them.
     void ShiftToStart();
     // Reads into the room after m_end, and applies the text rules to what came.
-    void ReadMore();
+    void ReadIntoRoom();
     // Moves the start of the next line to `begin`, within the whole lines or
     // to m_end.
     void MoveBegin(std::size_t begin);
@@ -68,23 +81,17 @@ private:
     std::size_t NextLineEnd();
     // Indexes the line ends of the next part of the whole lines.
     void IndexMore();
-    // Moves past the whole lines that end before `stop`, and tells how many.
-    // It stops early, and says so, before a line that must be read: one that
-    // begins with COMMENT_MARK, or one too long.
-    std::uint64_t StepOverLinesEndingBefore(std::size_t stop, bool& beforeLineToRead);
     // Where the text of the line from `begin` to the LF at `lf` ends: CR LF
     // counts as LF.
     std::size_t TextEnd(std::size_t begin, std::size_t lf) const;
     // Whether the line left unfinished in the buffer is already too long.
     bool UnfinishedLineTooLong() const;
-    // Where SkipLinesWithout's needle stands from m_begin on, or m_end when it
-    // has not come (whole) yet.
-    std::size_t FindNeedle();
 
     ByteSource& m_source;
     LineScanner m_scanner;
     std::size_t m_maxLineLength;
     std::vector<char> m_buffer;
+    std::uint64_t m_bufferPosition = 0;  // how many bytes of the input stand before the buffer
     std::size_t m_begin = 0;     // where the unread bytes start: the next line
     std::size_t m_wholeEnd = 0;  // where the last whole line ends, after its LF
     std::size_t m_end = 0;       // where the bytes read so far end
@@ -101,11 +108,4 @@ private:
     std::size_t m_nextEnd = 0;
     std::size_t m_endCount = 0;
     std::size_t m_indexed = 0;
-
-    // The needle of SkipLinesWithout stands at m_needleAt, if that is not
-    // kNone, and nowhere from m_begin to before m_searched otherwise. Once
-    // the reader has passed m_needleAt, it is searched for again.
-    std::string m_needle;
-    std::size_t m_needleAt = kNone;
-    std::size_t m_searched = 0;
 };
