@@ -10,11 +10,15 @@ install_missing_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing ${missing[*]}"
-    # Packages of the 32-bit architecture need it known to dpkg first.
-    if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-        echo "Adding the i386 architecture to dpkg, for 32-bit Wine (dpkg --add-architecture i386)"
-        "${sudo[@]}" dpkg --add-architecture i386
-    fi
+    # Packages of another architecture need it known to dpkg first: i386 for
+    # 32-bit Wine, arm64 for the 64-bit ARM window's Qt.
+    local architecture
+    for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+        if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+            echo "Adding the $architecture architecture to dpkg (dpkg --add-architecture $architecture)"
+            "${sudo[@]}" dpkg --add-architecture "$architecture"
+        fi
+    done
     "${sudo[@]}" apt-get update -qq
     # Nothing installed is removed to make room: a conflict stops here, named.
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends --no-remove "${missing[@]}" >/dev/null
@@ -35,9 +39,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev ccache libgtest-dev li
 # cross compilers. Where the machine runs no such programs, its tests run
 # them under Debian's qemu-user, started explicitly (scripts/emulate).
 LINUX32_PACKAGES=(g++-i686-linux-gnu qemu-user)
-# The 64-bit ARM Linux build of the engine and orvanta-reduce; GoogleTest is
-# built for it from its sources.
-ARM64_PACKAGES=(g++-aarch64-linux-gnu googletest libcli11-dev qemu-user)
+# The 64-bit ARM Linux build and its Debian package; GoogleTest is built for
+# it from its sources, and its window uses Debian's arm64 Qt, installed
+# beside the machine's own (multiarch).
+ARM64_PACKAGES=(g++-aarch64-linux-gnu googletest libcli11-dev qemu-user qt6-base-dev:arm64 libxcb1-dev:arm64)
 # Installing and packing for Debian, and checking what that gives.
 PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils lintian appstream)
 FUZZ_PACKAGES=(clang libclang-rt-dev)

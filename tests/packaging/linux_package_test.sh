@@ -2,10 +2,10 @@
 # Installs the build into a temporary prefix and packs it as CPack does:
 # every file in place, a valid desktop entry and AppStream record, a Debian
 # package that holds them, names its dependencies and satisfies lintian, and
-# an installed orvanta-reduce that works.
-#   linux_package_test.sh BUILD_DIR EXAMPLE_FILE VERSION
+# an installed orvanta-reduce that works (run through EMULATOR, where set).
+#   linux_package_test.sh BUILD_DIR EXAMPLE_FILE VERSION ARCHITECTURE
 set -u
-build=$1 example=$2 version=$3
+build=$1 example=$2 version=$3 architecture=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/../check.sh"
@@ -28,10 +28,10 @@ check "the copyright file names CLI11 in orvanta-reduce" \
      && grep -q "^License: BSD-3-clause" "$scratch/prefix/share/doc/orvanta/copyright"'
 cp "$example" "$scratch/plans.txt"
 check "the installed orvanta-reduce reduces the example" \
-    '"$scratch/prefix/bin/orvanta-reduce" -a EDDF "$scratch/plans.txt" >/dev/null && [ -s "$scratch/plans_30%_EDDF.txt" ]'
+    '${EMULATOR:-} "$scratch/prefix/bin/orvanta-reduce" -a EDDF "$scratch/plans.txt" >/dev/null && [ -s "$scratch/plans_30%_EDDF.txt" ]'
 
 (cd "$build" && cpack -B "$scratch/package" >/dev/null)
-deb="$scratch/package/orvanta_${version}_$(dpkg --print-architecture).deb"
+deb="$scratch/package/orvanta_${version}_${architecture}.deb"
 check "CPack makes $(basename "$deb")" '[ -f "$deb" ]'
 contents=$(dpkg-deb -c "$deb" 2>/dev/null)
 for file in "${expected[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the packages that scripts/package left in DIST: their checksums,
-# what each Windows zip holds, and the Debian package as lintian sees it.
+# what each Windows zip holds, and the Debian packages, one for each
+# processor, as lintian sees them.
 #   packages_test.sh DIST VERSION
 set -u
 dist=$1 version=$2
@@ -9,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/../check.sh"
 
 check "SHA256SUMS holds every package, and they match it" \
-    '(cd "$dist" && [ "$(wc -l <SHA256SUMS)" -eq 7 ] && sha256sum --quiet -c SHA256SUMS)'
+    '(cd "$dist" && [ "$(wc -l <SHA256SUMS)" -eq 8 ] && sha256sum --quiet -c SHA256SUMS)'
 
 expected=$(tr "\n" " " <"$(dirname "$0")/../../packaging/windows/contents.txt")
 for flavour in win64 win32; do
@@ -29,8 +30,17 @@ for flavour in win64 win32; do
         'head -1 "$scratch/$flavour/$name/Orvanta-README.txt" | grep -qx $'"'"'# Using Orvanta\r'"'"
 done
 
-deb=$(ls "$dist"/orvanta_"$version"_*.deb)
-findings=$(lintian -EvIL +pedantic "$deb" 2>/dev/null)
-[ -z "$findings" ] || printf '%s\n' "$findings"
-check "lintian finds nothing in $(basename "$deb")" '[ -z "$findings" ]'
+for machine in amd64:x86-64 arm64:aarch64; do
+    architecture=${machine%%:*}
+    deb="$dist/orvanta_${version}_$architecture.deb"
+    check "there is $(basename "$deb")" '[ -f "$deb" ]'
+    check "it is built for $architecture" '[ "$(dpkg-deb -f "$deb" Architecture)" = "$architecture" ]'
+    check "its programs are built for $architecture" \
+        'dpkg-deb -x "$deb" "$scratch/$architecture" \
+         && file "$scratch/$architecture/usr/bin/orvanta" | grep -q " ${machine#*:}," \
+         && file "$scratch/$architecture/usr/bin/orvanta-reduce" | grep -q " ${machine#*:},"'
+    findings=$(lintian -EvIL +pedantic "$deb" 2>/dev/null)
+    [ -z "$findings" ] || printf '%s\n' "$findings"
+    check "lintian finds nothing in $(basename "$deb")" '[ -z "$findings" ]'
+done
 exit "$failures"
