@@ -12,8 +12,9 @@ namespace {
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // The first bytes of lines that may be no flight plan, which a run counts
-// apart: blank and empty lines, and a line cut at its first byte by a NUL.
-constexpr std::string_view kNoPlanStarts{" \t\0\r\n", 5};
+// apart: blank and empty lines, a line cut at its first byte by a NUL, and
+// (COMMENT_MARK) comment lines.
+constexpr std::string_view kBlankStarts{" \t\0\r\n", 5};
 
 }  // namespace
 
@@ -27,7 +28,7 @@ StreamCounts ReduceStream(ByteSource& input, const LineRule& rule, DroppedLines 
     const std::string_view required = dropped == DroppedLines::Left ? rule.RequiredText() : std::string_view();
     std::optional<LineSkipper> skipper;
     if (!required.empty())
-        skipper.emplace(reader, required, std::string(rule.UntestedLineStarts()).append(kNoPlanStarts));
+        skipper.emplace(reader, required, std::string(rule.UntestedLineStarts()).append(kBlankStarts).append(1, COMMENT_MARK.front()));
     std::string commented;
     std::string_view line;
     for (bool first = true; reader.ReadLine(line); first = false) {

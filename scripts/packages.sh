@@ -38,7 +38,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config dpkg-dev ccache libgtest-dev li
 # compiler, as for arm64: Debian's g++-multilib cannot be installed beside
 # cross compilers. Where the machine runs no such programs, its tests run
 # them under Debian's qemu-user, started explicitly (scripts/emulate).
-LINUX32_PACKAGES=(g++-i686-linux-gnu qemu-user)
+LINUX32_PACKAGES=(g++-i686-linux-gnu googletest qemu-user)
 # The 64-bit ARM Linux build and its Debian package; GoogleTest is built for
 # it from its sources, and its window uses Debian's arm64 Qt, installed
 # beside the machine's own (multiarch).

@@ -12,7 +12,7 @@ if ! "$python" -c 'import pyatspi' 2>/dev/null || ! command -v dbus-run-session 
 fi
 check=$(dirname "$0")/atspi_check.py
 # The session bus starts the accessibility bus when the program asks for it.
-exec dbus-run-session -- xvfb-run --auto-servernum bash -c '
+exec dbus-run-session -- xvfb-run --auto-servernum --server-num="${ORVANTA_FIRST_DISPLAY:-99}" bash -c '
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$1" &
     program=$!
     "$2" "$3"

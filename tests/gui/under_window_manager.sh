@@ -5,7 +5,7 @@
 set -eu
 # Under the sanitizers, leaks of the system's own libraries are not ours.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/system_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
+exec xvfb-run --auto-servernum --server-num="${ORVANTA_FIRST_DISPLAY:-99}" --server-args="-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 &
     manager=$!
     # The manager announces itself on the root window once it manages windows.

@@ -7,4 +7,4 @@ set -u
 wine=${RUNNER:-$(dirname "$0")/../wine-run}
 "$wine" --can-run "$2" || exit 77
 "$wine" --settle
-exec xvfb-run --auto-servernum "$wine" "$@"
+exec xvfb-run --auto-servernum --server-num="${ORVANTA_FIRST_DISPLAY:-99}" "$wine" "$@"

@@ -24,6 +24,6 @@ arguments=("$(windows_path "$program")" "$(windows_path "$work")" "$(windows_pat
 [ -n "$pictures" ] && arguments+=("$(windows_path "$pictures")")
 
 # The desktop does not pass the robot's exit status on; its last line does.
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+xvfb-run --auto-servernum --server-num="${ORVANTA_FIRST_DISPLAY:-99}" --server-args="-screen 0 1024x768x24" \
     "$wine" explorer /desktop=Orvanta,1024x768 "$(windows_path "$robot")" "${arguments[@]}" | tee "$scratch/robot.log"
 tr -d "\r" <"$scratch/robot.log" | grep -qx "robot: 0 checks failed"

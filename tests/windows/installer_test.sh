@@ -101,7 +101,7 @@ check "the registered uninstall runs in place, so that its exit code is its own"
 touch -d @0 "$folder/Orvanta.exe"
 # Without /S each asks to close Orvanta first; the robot answers Cancel.
 question="Orvanta is running. Close it, then choose Retry."
-run=$(xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+run=$(xvfb-run --auto-servernum --server-num="${ORVANTA_FIRST_DISPLAY:-99}" --server-args="-screen 0 1024x768x24" \
     "$wine" explorer /desktop=Orvanta,1024x768 "$(windows_path "$robot")" --start-and-close "$folder_windows\\Orvanta.exe" \
     "$setup_command" "$uninstall_command" "cancel:${setup_command% /S}" "cancel:$interactive_uninstall" | tr -d '\r')
 echo "$run"
@@ -143,7 +143,7 @@ rm "$WINEPREFIX/dosdevices/o:"
 
 # A copy of Orvanta elsewhere is another installation: it does not stop installing.
 mkdir "$scratch/copy" && cp "$folder/Orvanta.exe" "$scratch/copy/"
-run=$(xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+run=$(xvfb-run --auto-servernum --server-num="${ORVANTA_FIRST_DISPLAY:-99}" --server-args="-screen 0 1024x768x24" \
     "$wine" explorer /desktop=Orvanta,1024x768 "$(windows_path "$robot")" --start-and-close \
     "$(windows_path "$scratch/copy/Orvanta.exe")" "$setup_command" | tr -d '\r')
 check "a copy of Orvanta running elsewhere does not stop installing" 'grep -qxF "robot: $setup_command exited with 0" <<<"$run"'
@@ -219,7 +219,7 @@ check "a reinstall at once is whole, its uninstaller included" \
     '[ -n "$reinstalled" ] && [ -f "$reinstalled/Uninstall.exe" ] && [ -f "$reinstalled/Orvanta.exe" ]'
 
 # An interactive uninstall whose last page stays open long.
-run=$(xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+run=$(xvfb-run --auto-servernum --server-num="${ORVANTA_FIRST_DISPLAY:-99}" --server-args="-screen 0 1024x768x24" \
     "$wine" explorer /desktop=Orvanta,1024x768 "$(windows_path "$robot")" --uninstall-leaving-last-page 40 \
     "$(registered UninstallString)" | tr -d '\r')
 echo "$run"
