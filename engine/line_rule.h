@@ -13,11 +13,11 @@ public:
     // Whether the line numbered `number` (from 1) is kept. `text` is the
     // line's text, past a UTF-8 byte-order mark on the first line.
     virtual bool Keeps(std::string_view text, std::uint64_t number) const = 0;
-    // A text that every kept line holds, unless its first byte is one of
-    // UntestedLineStarts(): a run may step over the lines that hold neither
-    // without testing them. Empty when no text rules a line out.
+    // A text that every kept line holds, unless it is a comment line: a run
+    // may step over the lines that hold neither without testing them (it
+    // reads every line that may be a comment or blank line, which it counts
+    // apart from flight plans). Empty when no text rules a line out.
     virtual std::string_view RequiredText() const { return {}; }
-    virtual std::string_view UntestedLineStarts() const { return {}; }
 };
 
 // A line whose text begins with this is a comment line.
@@ -46,8 +46,6 @@ public:
     explicit SettingsLineRule(const ReduceParameters& parameters) : m_parameters(parameters) {}
     bool Keeps(std::string_view text, std::uint64_t) const override { return KeepFlightPlanLine(text, m_parameters); }
     std::string_view RequiredText() const override { return ::RequiredText(m_parameters); }
-    // Comment lines are kept whatever they hold.
-    std::string_view UntestedLineStarts() const override { return COMMENT_MARK.substr(0, 1); }
 
 private:
     const ReduceParameters& m_parameters;

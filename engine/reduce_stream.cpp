@@ -28,7 +28,7 @@ StreamCounts ReduceStream(ByteSource& input, const LineRule& rule, DroppedLines 
     const std::string_view required = dropped == DroppedLines::Left ? rule.RequiredText() : std::string_view();
     std::optional<LineSkipper> skipper;
     if (!required.empty())
-        skipper.emplace(reader, required, std::string(rule.UntestedLineStarts()).append(kBlankStarts).append(1, COMMENT_MARK.front()));
+        skipper.emplace(reader, required, std::string(kBlankStarts).append(1, COMMENT_MARK.front()));
     std::string commented;
     std::string_view line;
     for (bool first = true; reader.ReadLine(line); first = false) {

@@ -174,6 +174,7 @@ std::uint64_t TextModeReader::StepOverLinesEndingBefore(std::size_t stopAhead, c
             }
         }
         MoveBegin(next);
+        CheckInvariants();
         if (beforeLineToRead || m_nextEnd < m_endCount || m_indexed >= indexTo)
             return count;
         IndexMore();
