@@ -27,8 +27,9 @@ install_missing_packages() {
 # git dates the packages in a git checkout; a source archive has no history.
 SOURCE_PACKAGES=()
 [ ! -e "$(dirname "${BASH_SOURCE[0]}")/../.git" ] || SOURCE_PACKAGES=(git)
-# Ninja builds on every core; dpkg-dev gives the build Debian's hardening flags; ccache lets a second
-# build of the same source, such as the packages' comparison, reuse the first;
+# Ninja builds on every core; dpkg-dev gives the build Debian's hardening
+# flags; ccache lets a second build of the same source, such as the
+# packages' comparison, reuse the first;
 # ripgrep is, with grep, the benchmark's peer; the window sees the X window
 # manager's close requests through libxcb; the movements chart is checked
 # with xmllint and drawn with rsvg-convert, as a browser would show it.
