@@ -1,5 +1,6 @@
 #include "flight_plan.h"
 
+#include <algorithm>
 #include <array>
 
 #if defined(__SSE2__)
@@ -168,8 +169,10 @@ bool ReadHeaderField(Field field, std::string_view text, FlightPlan& plan)
 }
 
 // Reads the fields of a line one after the other. Where the processor
-// compares 16 bytes at once, the commas of each 16 bytes are found together
+// compares 16 bytes at once, the commas of each 64 bytes are found together
 // and taken one by one from a bit mask: a plan's fields are a few bytes each.
+// The same comparisons tell whether the line has blanks at all; a line
+// without them has no field to trim.
 class FieldCursor {
 public:
     explicit FieldCursor(std::string_view line) : m_at(line.data()), m_end(line.data() + line.size()) { Start(); }
@@ -178,11 +181,11 @@ public:
     [[gnu::always_inline]] std::string_view Next()
     {
         const char* const comma = NextComma();
-        const std::string_view field = Trimmed({m_at, static_cast<std::size_t>(comma - m_at)});
+        const std::string_view field(m_at, static_cast<std::size_t>(comma - m_at));
         m_more = comma != m_end;
         m_at = m_more ? comma + 1 : m_end;
         ++m_count;
-        return field;
+        return m_blanks ? Trimmed(field) : field;
     }
     bool More() const { return m_more; }
     std::size_t Count() const { return m_count; }
@@ -194,7 +197,8 @@ private:
     std::size_t m_count = 0;
 
 #if defined(__SSE2__)
-    static constexpr std::ptrdiff_t kBlock = 16;
+    static constexpr std::ptrdiff_t kBlock = 64;
+    static constexpr std::ptrdiff_t kCompared = 16;
 
     void Start()
     {
@@ -202,25 +206,38 @@ private:
         LoadBlock();
     }
 
-    // The commas of the block at m_block, as bits.
+    // The commas of the 16 bytes at `at`, as bits; notes a blank among them.
+    std::uint64_t Commas(const char* at)
+    {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+        m_blanks = m_blanks || _mm_movemask_epi8(blanks) != 0;
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
+    }
+
+    // The commas of the block at m_block, as bits. Every byte of a field is
+    // in a block loaded before its comma is taken, so its blanks are noted.
     void LoadBlock()
     {
-        if (m_end - m_block >= kBlock) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_block));
-            m_commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(','))));
-            return;
+        const std::ptrdiff_t size = std::min(kBlock, m_end - m_block);
+        std::uint64_t commas = 0;
+        std::ptrdiff_t at = 0;
+        for (; at + kCompared <= size; at += kCompared)
+            commas |= Commas(m_block + at) << at;
+        if (const std::ptrdiff_t tail = size - at; tail > 0) {
+            // The line's last bytes: the 16 that end it, of which those
+            // before are bits shifted out.
+            if (m_end - m_start >= kCompared) {
+                commas |= Commas(m_end - kCompared) >> (kCompared - tail) << at;
+            } else {
+                for (; at < size; ++at) {
+                    commas |= std::uint64_t{m_block[at] == ','} << at;
+                    m_blanks = m_blanks || IsBlank(m_block[at]);
+                }
+            }
         }
-        // The last bytes of a line: the 16 that end it, of which those
-        // before m_block are bits shifted out.
-        const std::ptrdiff_t tail = m_end - m_block;
-        if (m_end - m_start >= kBlock) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_end - kBlock));
-            m_commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))) >> (kBlock - tail);
-            return;
-        }
-        m_commas = 0;
-        for (std::ptrdiff_t i = 0; i < tail; ++i)
-            m_commas |= m_block[i] == ',' ? 1u << i : 0u;
+        m_commas = commas;
     }
 
     // The first comma from m_at on, or m_end; each is asked for once, in order.
@@ -232,14 +249,15 @@ private:
                 return m_end;
             LoadBlock();
         }
-        const char* const comma = m_block + __builtin_ctz(m_commas);
+        const char* const comma = m_block + __builtin_ctzll(m_commas);
         m_commas &= m_commas - 1;
         return comma;
     }
 
     const char* m_start = nullptr;  // the line's first byte
     const char* m_block = nullptr;
-    unsigned m_commas = 0;
+    std::uint64_t m_commas = 0;
+    bool m_blanks = false;
 #else
     void Start() {}
 
@@ -250,6 +268,8 @@ private:
             ++comma;
         return comma;
     }
+
+    static constexpr bool m_blanks = true;
 #endif
 };
 
