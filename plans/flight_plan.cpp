@@ -370,6 +370,7 @@ std::string ReadFlightPlan(std::string_view line, FlightPlan& plan)
 
 bool IsCommentOrBlankLine(std::string_view line)
 {
-    const std::size_t text = line.find_first_not_of(" \t");
-    return text == std::string_view::npos || line.substr(text).starts_with("//");
+    while (!line.empty() && IsBlank(line.front()))
+        line.remove_prefix(1);
+    return line.empty() || line.starts_with("//");
 }

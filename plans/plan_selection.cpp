@@ -35,17 +35,30 @@ std::string Digest(std::string_view text)
     return hex;
 }
 
+// The percentage a peak found for `airport`, or 100.
+std::int32_t PeakPercentage(const PlanSelection& selection, std::string_view airport)
+{
+    if (airport.size() > 5)
+        return 100;
+    char code[5];
+    for (std::size_t i = 0; i < airport.size(); ++i)
+        code[i] = Upper(airport[i]);
+    const auto found = selection.peakPercentages.find(std::string_view(code, airport.size()));
+    return found == selection.peakPercentages.end() ? 100 : found->second;
+}
+
 }  // namespace
 
 bool AirportPattern::Matches(std::string_view airport) const
 {
     if (prefix ? airport.size() < code.size() : airport.size() != code.size())
         return false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (Upper(airport[i]) != code[i])
-            return false;
-    }
-    return true;
+    // Every letter is compared, without stopping at the first that differs:
+    // codes share their first letters, and no branch would guess where.
+    unsigned differ = 0;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        differ |= static_cast<unsigned char>(Upper(airport[i]) ^ code[i]);
+    return differ == 0;
 }
 
 std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern)
@@ -94,14 +107,8 @@ bool SelectPlan(const FlightPlan& plan, const PlanSelection& selection)
             if (rule.airport.Matches(leg.destination))
                 limit = std::min(limit, rule.percentage);
         }
-        if (!selection.peakPercentages.empty() && leg.destination.size() <= 5) {
-            char code[5];
-            for (std::size_t i = 0; i < leg.destination.size(); ++i)
-                code[i] = Upper(leg.destination[i]);
-            if (const auto found = selection.peakPercentages.find(std::string_view(code, leg.destination.size()));
-                found != selection.peakPercentages.end())
-                limit = std::min(limit, found->second);
-        }
+        if (!selection.peakPercentages.empty())
+            limit = std::min(limit, PeakPercentage(selection, leg.destination));
     }
     return touchesAt && plan.percentage <= limit;
 }
