@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -512,14 +513,13 @@ int ReduceFiles(int argc, char** argv)
             rule.Observe([&](const FlightPlan& plan, bool kept) {
                 if (!kept)
                     return;
-                ForEachMovement(plan, setOf(*job), [&](std::string_view airport, int hour, bool) {
-                    for (const PeakRule& peak : selection.peaks) {
-                        if (peak.airport.Matches(airport)) {
-                            movementsAt[AsciiUpperCased(airport)].push_back(
-                                {static_cast<std::uint8_t>(plan.percentage), static_cast<std::uint8_t>(hour)});
-                            return;
-                        }
-                    }
+                const auto peaked = [&](std::string_view airport) {
+                    return std::any_of(selection.peaks.begin(), selection.peaks.end(),
+                                       [&](const PeakRule& peak) { return peak.airport.Matches(airport); });
+                };
+                ForEachMovement(plan, setOf(*job), peaked, [&](std::string_view airport, int hour, bool) {
+                    movementsAt[AsciiUpperCased(airport)].push_back(
+                        {static_cast<std::uint8_t>(plan.percentage), static_cast<std::uint8_t>(hour)});
                 });
             });
             const ReduceResult read = ReduceFile(job->file, "", rule, DroppedLines::Left, &Interrupt(), RunMode::DryRun);
@@ -607,9 +607,8 @@ int ReduceFiles(int argc, char** argv)
             movements.arrivalsTimed = movements.arrivalsTimed && set;
             if (!plans.movements.empty()) {
                 rule.Observe([&](const FlightPlan& plan, bool kept) {
-                    ForEachMovement(plan, set, [&](std::string_view airport, int hour, bool departure) {
-                        if (!counted.Matches(airport))
-                            return;
+                    const auto atCounted = [&](std::string_view airport) { return counted.Matches(airport); };
+                    ForEachMovement(plan, set, atCounted, [&](std::string_view, int hour, bool departure) {
                         for (WeekMovements* week : {&movements.all, kept ? &movements.kept : nullptr}) {
                             if (week)
                                 ++(departure ? (*week)[static_cast<std::size_t>(hour)].departures

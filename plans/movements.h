@@ -14,23 +14,31 @@
 inline constexpr int HOURS_PER_WEEK = 168;
 
 // Calls movement(airport, hourOfWeek, isDeparture) for every departure and
-// arrival `plan` makes in a week: a weekly plan once, a daily one every day,
-// an hourly one every period. A departure is at the leg's departure time from
-// the airport it leaves, an arrival at its destination: at the time written
-// with "@"; without it as `set` times it where it knows the airports and the
-// aircraft, else as written; a written arrival before the departure is taken
-// when it next comes round. A touch-and-go leg flies circuits and is back
-// within minutes: a departure and an arrival in its departure hour.
-template <typename Movement>
-void ForEachMovement(const FlightPlan& plan, const TrafficSet* set, Movement movement)
+// arrival `plan` makes in a week at an airport that counted(airport) takes:
+// a weekly plan once, a daily one every day, an hourly one every period. A
+// departure is at the leg's departure time from the airport it leaves, an
+// arrival at its destination: at the time written with "@"; without it as
+// `set` times it where it knows the airports and the aircraft, else as
+// written; a written arrival before the departure is taken when it next
+// comes round. A touch-and-go leg flies circuits and is back within
+// minutes: a departure and an arrival in its departure hour. Times are
+// worked out only for the airports counted: they cost divisions, and most
+// runs count one airport of many.
+template <typename Counted, typename Movement>
+void ForEachMovement(const FlightPlan& plan, const TrafficSet* set, Counted counted, Movement movement)
 {
     const PlanSeconds period = plan.period;
     const int repeats = SECONDS_PER_WEEK / period;
     for (std::size_t i = 0; i < plan.legs.size(); ++i) {
         const Leg& leg = plan.legs[i];
+        const std::string_view origin = plan.Origin(i);
+        const bool departs = counted(origin);
+        const bool arrives = counted(leg.destination);
+        if (!departs && !arrives)
+            continue;
         const PlanSeconds departure = leg.departure % period;
         std::int64_t flight = 0;
-        if (!leg.touchAndGo) {
+        if (arrives && !leg.touchAndGo) {
             const std::optional<PlanSeconds> timed = leg.fixedArrival || !set ? std::nullopt : set->ArrivalOf(plan, i);
             flight = timed ? std::int64_t{*timed} - leg.departure : (leg.arrival % period - departure + period) % period;
         }
@@ -40,8 +48,10 @@ void ForEachMovement(const FlightPlan& plan, const TrafficSet* set, Movement mov
         };
         for (int r = 0; r < repeats; ++r) {
             const std::int64_t at = std::int64_t{r} * period + departure;
-            movement(plan.Origin(i), hourOfWeek(at), true);
-            movement(leg.destination, hourOfWeek(at + flight), false);
+            if (departs)
+                movement(origin, hourOfWeek(at), true);
+            if (arrives)
+                movement(leg.destination, hourOfWeek(at + flight), false);
         }
     }
 }

@@ -21,7 +21,8 @@ std::vector<std::string> MovementsOf(const std::string& line, const TrafficSet* 
     FlightPlan plan;
     EXPECT_EQ(ReadFlightPlan(line, plan), "") << line;
     std::vector<std::string> movements;
-    ForEachMovement(plan, set, [&](std::string_view airport, int hour, bool departure) {
+    const auto everyAirport = [](std::string_view) { return true; };
+    ForEachMovement(plan, set, everyAirport, [&](std::string_view airport, int hour, bool departure) {
         movements.push_back(
             std::string(departure ? "D " : "A ").append(airport).append(" ").append(std::to_string(hour)));
     });
@@ -191,10 +192,10 @@ TEST(ForEachMovement, CountsWhatTheModelCountsOverGeneratedFiles)
         std::uint64_t broken = 0;
         PlanLineRule rule(nullptr, PlanChecks::NotPlansOnly, nullptr, 0, [&](const PlanFinding&) { ++broken; });
         rule.Observe([&](const FlightPlan& plan, bool) {
-            ForEachMovement(plan, nullptr, [&](std::string_view airport, int hour, bool departure) {
-                if (airport == "EDDF")
-                    ++(departure ? counted[static_cast<std::size_t>(hour)].departures
-                                 : counted[static_cast<std::size_t>(hour)].arrivals);
+            const auto eddf = [](std::string_view airport) { return airport == "EDDF"; };
+            ForEachMovement(plan, nullptr, eddf, [&](std::string_view, int hour, bool departure) {
+                ++(departure ? counted[static_cast<std::size_t>(hour)].departures
+                             : counted[static_cast<std::size_t>(hour)].arrivals);
             });
         });
         ASSERT_TRUE(ReduceFile(path, "", rule, DroppedLines::Left, nullptr, RunMode::DryRun).Succeeded());
