@@ -122,7 +122,7 @@ bool ReadPeriod(std::string_view text, PlanSeconds& period)
 // Three to five letters or digits: the codes the simulators' airports have.
 bool IsAirportCode(std::string_view text)
 {
-    if (text.size() < 3 || text.size() > 5)
+    if (text.size() < 3 || text.size() > LONGEST_AIRPORT_CODE)
         return false;
     for (const char c : text) {
         if (!IsDigit(c) && (Upper(c) < 'A' || Upper(c) > 'Z'))

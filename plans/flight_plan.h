@@ -43,6 +43,8 @@ struct FlightPlan {
 // Fields before the legs, and of each leg.
 inline constexpr std::size_t PLAN_HEADER_FIELDS = 5;
 inline constexpr std::size_t LEG_FIELDS = 6;
+// The longest code an airport has: three to five letters or digits.
+inline constexpr std::size_t LONGEST_AIRPORT_CODE = 5;
 // The most legs a plan may have that the traffic compilers take.
 inline constexpr std::size_t MAX_LEGS = 200;
 

@@ -38,9 +38,9 @@ std::string Digest(std::string_view text)
 // The percentage a peak found for `airport`, or 100.
 std::int32_t PeakPercentage(const PlanSelection& selection, std::string_view airport)
 {
-    if (airport.size() > 5)
+    if (airport.size() > LONGEST_AIRPORT_CODE)
         return 100;
-    char code[5];
+    char code[LONGEST_AIRPORT_CODE];
     for (std::size_t i = 0; i < airport.size(); ++i)
         code[i] = Upper(airport[i]);
     const auto found = selection.peakPercentages.find(std::string_view(code, airport.size()));
@@ -49,25 +49,13 @@ std::int32_t PeakPercentage(const PlanSelection& selection, std::string_view air
 
 }  // namespace
 
-bool AirportPattern::Matches(std::string_view airport) const
-{
-    if (prefix ? airport.size() < code.size() : airport.size() != code.size())
-        return false;
-    // Every letter is compared, without stopping at the first that differs:
-    // codes share their first letters, and no branch would guess where.
-    unsigned differ = 0;
-    for (std::size_t i = 0; i < code.size(); ++i)
-        differ |= static_cast<unsigned char>(Upper(airport[i]) ^ code[i]);
-    return differ == 0;
-}
-
 std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern)
 {
     pattern.prefix = text.ends_with('*');
     const std::string_view code = pattern.prefix ? text.substr(0, text.size() - 1) : text;
     // Airports' codes have three to five letters or digits; a shorter one
     // would match nothing, and is a prefix without its "*".
-    if (code.empty() || code.size() > 5 || (!pattern.prefix && code.size() < 3)
+    if (code.empty() || code.size() > LONGEST_AIRPORT_CODE || (!pattern.prefix && code.size() < 3)
         || !std::all_of(code.begin(), code.end(), IsCodeCharacter))
         return "is not an airport's code (3 to 5 letters or digits, ED* for every code that begins ED): \""
              + std::string(text) + '"';

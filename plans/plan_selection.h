@@ -16,7 +16,22 @@ struct AirportPattern {
     std::string code;  // upper-cased, without the "*"
     bool prefix = false;
 
-    bool Matches(std::string_view airport) const;
+    // Asked for every leg of every plan: inline, and comparing every letter
+    // without stopping at the first that differs, since the codes a file
+    // holds share their first letters and no branch would guess where.
+    bool Matches(std::string_view airport) const
+    {
+        if (prefix ? airport.size() < code.size() : airport.size() != code.size())
+            return false;
+        unsigned differ = 0;
+        for (std::size_t i = 0; i < LONGEST_AIRPORT_CODE; ++i) {
+            if (i < code.size()) {
+                const char c = airport[i];
+                differ |= static_cast<unsigned char>((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) ^ code[i]);
+            }
+        }
+        return differ == 0;
+    }
 };
 
 // Reads one pattern as typed; returns why it is none, or an empty text.
