@@ -4,7 +4,9 @@
 // once, writes the kept bytes in large blocks into a new file and renames it
 // over the output. Prints the medians, the engine's time as a multiple of
 // the floor's, grep's and rg's, and, reading without writing, the time of
-// each slower scanner against the fastest, which the engine uses.
+// each slower scanner against the fastest, which the engine uses. The plan
+// options and orvanta-reduce's --movements and --peak are timed against the
+// window's rule, by medians and by pairs of runs side by side.
 #include "orvanta_engine.h"
 #include "line_scan.h"
 #include "plan_line_rule.h"
@@ -13,9 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -191,12 +196,17 @@ const ProgramScenario kProgramScenarios[] = {
 
 fs::path g_program;
 
-void RunProgram(benchmark::State& state, const ProgramScenario& scenario)
+std::string ProgramCommand(const ProgramScenario& scenario)
 {
     std::string command = std::string("'").append(g_program.string()).append("'");
     for (const std::string& argument : scenario.arguments)
         command += " '" + argument + "'";
-    command += " '" + g_inputPath.string() + "' > /dev/null";
+    return command + " '" + g_inputPath.string() + "' > /dev/null";
+}
+
+void RunProgram(benchmark::State& state, const ProgramScenario& scenario)
+{
+    const std::string command = ProgramCommand(scenario);
     for (auto _ : state) {
         SettleWriteback(state);
         if (std::system(command.c_str()) != 0)
@@ -212,6 +222,48 @@ void ReduceWithAwk(benchmark::State& state, const PlanScenario& scenario)
         SettleWriteback(state);
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("awk failed");
+    }
+}
+
+// The median of the ratios of `a`'s time to `b`'s, run in turn: on a
+// machine whose speed drifts, runs side by side are compared, where medians
+// of runs taken one after the other could each fall in another spell.
+double PairedRatio(benchmark::State& state, const std::function<bool()>& a, const std::function<bool()>& b)
+{
+    constexpr int kPairs = 9;
+    const auto timed = [&](const std::function<bool()>& run) {
+        ::sync();
+        const auto start = std::chrono::steady_clock::now();
+        if (!run())
+            state.SkipWithError("a run failed");
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    for (int pair = 0; pair < kPairs; ++pair)
+        ratios.push_back(timed(a) / timed(b));
+    std::nth_element(ratios.begin(), ratios.begin() + kPairs / 2, ratios.end());
+    return ratios[kPairs / 2];
+}
+
+void PlansAgainstWindow(benchmark::State& state, const PlanScenario& scenario)
+{
+    const PlanLineRule rule(&scenario.selection, PlanChecks::NotPlansOnly, nullptr, 0, [](const PlanFinding&) {});
+    const std::string output = (g_workDirectory / "plans-result.txt").string();
+    const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, WILDCARD, WILDCARD);
+    for (auto _ : state) {
+        state.counters["ratio"] = PairedRatio(
+            state, [&] { return ReduceFile(g_inputPath, output, rule, DroppedLines::Left).Succeeded(); },
+            [&] { return ReduceFlightPlanFile(g_inputPath, parameters).Succeeded(); });
+    }
+}
+
+void ProgramAgainstWindow(benchmark::State& state, const ProgramScenario& scenario)
+{
+    const std::string command = ProgramCommand(scenario);
+    const std::string window = ProgramCommand(kProgramScenarios[0]);
+    for (auto _ : state) {
+        state.counters["ratio"] = PairedRatio(
+            state, [&] { return std::system(command.c_str()) == 0; }, [&] { return std::system(window.c_str()) == 0; });
     }
 }
 
@@ -286,6 +338,8 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median")
                 m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+                m_ratios[run.run_name.function_name] = ratio->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -317,8 +371,10 @@ public:
         for (const ProgramScenario& scenario : kProgramScenarios) {
             const double time = m_medians["program/" + std::string(scenario.name)];
             if (window > 0 && time > 0 && scenario.name != std::string("window"))
-                std::printf("orvanta-reduce %s %8.1f ms   -p 30 %8.1f ms   %.2f times the window's rule\n",
-                            scenario.arguments.front().c_str(), time, window, time / window);
+                std::printf("orvanta-reduce %s %8.1f ms   -p 30 %8.1f ms   %.2f times the window's rule, "
+                            "%.2f run side by side\n",
+                            scenario.arguments.front().c_str(), time, window, time / window,
+                            m_ratios["program vs window/" + std::string(scenario.name)]);
         }
         for (const PlanScenario& scenario : kPlanScenarios) {
             const auto median = [&](const std::string& name) { return m_medians[name + "/" + scenario.name]; };
@@ -327,13 +383,15 @@ public:
             const double awk = median("awk");
             if (plans > 0 && window > 0 && awk > 0)
                 std::printf("--%-8s plans %8.1f ms   window's rule at -p %s %8.1f ms   awk -F, %8.1f ms   "
-                            "plans/window %.2f   plans/awk %.2f\n",
-                            scenario.name, plans, scenario.percentage, window, awk, plans / window, plans / awk);
+                            "plans/window %.2f (%.2f run side by side)   plans/awk %.2f\n",
+                            scenario.name, plans, scenario.percentage, window, awk, plans / window,
+                            m_ratios["plans vs window/" + std::string(scenario.name)], plans / awk);
         }
     }
 
 private:
     std::map<std::string, double> m_medians;
+    std::map<std::string, double> m_ratios;  // of runs side by side
 };
 
 }  // namespace
@@ -397,9 +455,20 @@ int main(int argc, char** argv)
         timed(benchmark::RegisterBenchmark(("plans" + suffix).c_str(), &ReduceWithPlanRule, scenario));
         timed(benchmark::RegisterBenchmark(("window" + suffix).c_str(), &ReduceWithWindowRule, scenario));
         timed(benchmark::RegisterBenchmark(("awk" + suffix).c_str(), &ReduceWithAwk, scenario));
+        benchmark::RegisterBenchmark(("plans vs window" + suffix).c_str(), &PlansAgainstWindow, scenario)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
-    for (const ProgramScenario& scenario : kProgramScenarios)
+    for (const ProgramScenario& scenario : kProgramScenarios) {
         timed(benchmark::RegisterBenchmark(("program/" + std::string(scenario.name)).c_str(), &RunProgram, scenario));
+        if (&scenario != &kProgramScenarios[0])
+            benchmark::RegisterBenchmark(("program vs window/" + std::string(scenario.name)).c_str(),
+                                         &ProgramAgainstWindow, scenario)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
