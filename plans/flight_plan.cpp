@@ -106,8 +106,10 @@ bool ReadPeriod(std::string_view text, PlanSeconds& period)
         period = SECONDS_PER_WEEK;
         return true;
     }
+    // Written as the traffic tools write them: "01HR" is no period.
     std::int32_t hours = 0;
-    if (text.size() < 3 || !Is(text.substr(text.size() - 2), "HR") || !ReadNumber(text.substr(0, text.size() - 2), 2, hours))
+    if (text.size() < 3 || text.front() == '0' || !Is(text.substr(text.size() - 2), "HR")
+        || !ReadNumber(text.substr(0, text.size() - 2), 2, hours))
         return false;
     constexpr std::array<std::int32_t, 8> kHours = {1, 2, 3, 4, 6, 8, 12, 24};
     for (const std::int32_t allowed : kHours) {

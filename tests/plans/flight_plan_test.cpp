@@ -38,6 +38,7 @@ TEST(ReadFlightPlan, ReadsEachOddCaseAsTheGuideSays)
         {"AC#1,D-ABCD,100%,WEEK,IFR,6/23:59:59,@0/00:30,350,F,AB12,K1N7", ""},  // flight numbers need no digits
         {"AC#1,D-ABCD,0%,WEEK,IFR,0/00:00,0/00:00,0,F,1,EDD", ""},
         {"AC#1,D-ABCD,25%,5HR,VFR,00:10,00:40,15,F,1,EDDF", "the repeat period \"5HR\""},  // no divisor of the day
+        {"AC#1,D-ABCD,25%,01Hr,VFR,00:10,00:40,15,F,1,EDDF", "the repeat period \"01Hr\""},
         {"AC#1,D-ABCD,25%,2WK,IFR,1/1/06:00,1/1/07:00,350,F,1,EDDF", "the repeat period \"2WK\""},
         {"AC#1,D-ABCD,25%,DAY,IFR,06:00,07:00,350,F,1,EDDF", "the repeat period \"DAY\""},
         {"AC1,D-ABCD,25%,WEEK,IFR,1/06:00,1/07:00,350,F,1,EDDF", "the first field \"AC1\""},
