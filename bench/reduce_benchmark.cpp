@@ -188,8 +188,9 @@ struct ProgramScenario {
     std::vector<std::string> arguments;
 };
 
+// What the others are timed against.
+const ProgramScenario kWindowProgram = {"window", {"-p", "30"}};
 const ProgramScenario kProgramScenarios[] = {
-    {"window", {"-p", "30"}},
     {"movements", {"--movements", "EDDF"}},
     {"peak", {"--peak", "EDDF=40"}},
 };
@@ -228,21 +229,32 @@ void ReduceWithAwk(benchmark::State& state, const PlanScenario& scenario)
 // The median of the ratios of `a`'s time to `b`'s, run in turn: on a
 // machine whose speed drifts, runs side by side are compared, where medians
 // of runs taken one after the other could each fall in another spell.
-double PairedRatio(benchmark::State& state, const std::function<bool()>& a, const std::function<bool()>& b)
+// Each pair runs in the other order than the one before, so that what a run
+// leaves to the next (the page cache, the processor's clock) favours
+// neither. Sets the "ratio" counter; none when a run failed.
+void PairedRatio(benchmark::State& state, const std::function<bool()>& a, const std::function<bool()>& b)
 {
     constexpr int kPairs = 9;
-    const auto timed = [&](const std::function<bool()>& run) {
+    const auto timed = [](const std::function<bool()>& run, double& seconds) {
         ::sync();
         const auto start = std::chrono::steady_clock::now();
-        if (!run())
-            state.SkipWithError("a run failed");
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool ran = run();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return ran;
     };
     std::vector<double> ratios;
-    for (int pair = 0; pair < kPairs; ++pair)
-        ratios.push_back(timed(a) / timed(b));
+    for (int pair = 0; pair < kPairs; ++pair) {
+        double first = 0;
+        double second = 0;
+        const bool aFirst = pair % 2 == 0;
+        if (!timed(aFirst ? a : b, first) || !timed(aFirst ? b : a, second)) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        ratios.push_back(aFirst ? first / second : second / first);
+    }
     std::nth_element(ratios.begin(), ratios.begin() + kPairs / 2, ratios.end());
-    return ratios[kPairs / 2];
+    state.counters["ratio"] = ratios[kPairs / 2];
 }
 
 void PlansAgainstWindow(benchmark::State& state, const PlanScenario& scenario)
@@ -251,7 +263,7 @@ void PlansAgainstWindow(benchmark::State& state, const PlanScenario& scenario)
     const std::string output = (g_workDirectory / "plans-result.txt").string();
     const ReduceParameters parameters = MakeReduceParameters(scenario.percentage, WILDCARD, WILDCARD);
     for (auto _ : state) {
-        state.counters["ratio"] = PairedRatio(
+        PairedRatio(
             state, [&] { return ReduceFile(g_inputPath, output, rule, DroppedLines::Left).Succeeded(); },
             [&] { return ReduceFlightPlanFile(g_inputPath, parameters).Succeeded(); });
     }
@@ -260,9 +272,9 @@ void PlansAgainstWindow(benchmark::State& state, const PlanScenario& scenario)
 void ProgramAgainstWindow(benchmark::State& state, const ProgramScenario& scenario)
 {
     const std::string command = ProgramCommand(scenario);
-    const std::string window = ProgramCommand(kProgramScenarios[0]);
+    const std::string window = ProgramCommand(kWindowProgram);
     for (auto _ : state) {
-        state.counters["ratio"] = PairedRatio(
+        PairedRatio(
             state, [&] { return std::system(command.c_str()) == 0; }, [&] { return std::system(window.c_str()) == 0; });
     }
 }
@@ -338,7 +350,7 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median")
                 m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+            if (const auto ratio = run.counters.find("ratio"); !run.error_occurred && ratio != run.counters.end())
                 m_ratios[run.run_name.function_name] = ratio->second;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -367,14 +379,13 @@ public:
                                 scenario.name, scanner.name, slower, slower / stream, fastest.c_str());
             }
         }
-        const double window = m_medians["program/window"];
+        const double window = m_medians["program/" + std::string(kWindowProgram.name)];
         for (const ProgramScenario& scenario : kProgramScenarios) {
             const double time = m_medians["program/" + std::string(scenario.name)];
-            if (window > 0 && time > 0 && scenario.name != std::string("window"))
-                std::printf("orvanta-reduce %s %8.1f ms   -p 30 %8.1f ms   %.2f times the window's rule, "
-                            "%.2f run side by side\n",
+            if (window > 0 && time > 0)
+                std::printf("orvanta-reduce %s %8.1f ms   -p 30 %8.1f ms   %.2f times the window's rule%s\n",
                             scenario.arguments.front().c_str(), time, window, time / window,
-                            m_ratios["program vs window/" + std::string(scenario.name)]);
+                            SideBySide("program vs window/" + std::string(scenario.name)).c_str());
         }
         for (const PlanScenario& scenario : kPlanScenarios) {
             const auto median = [&](const std::string& name) { return m_medians[name + "/" + scenario.name]; };
@@ -383,13 +394,24 @@ public:
             const double awk = median("awk");
             if (plans > 0 && window > 0 && awk > 0)
                 std::printf("--%-8s plans %8.1f ms   window's rule at -p %s %8.1f ms   awk -F, %8.1f ms   "
-                            "plans/window %.2f (%.2f run side by side)   plans/awk %.2f\n",
+                            "plans/window %.2f%s   plans/awk %.2f\n",
                             scenario.name, plans, scenario.percentage, window, awk, plans / window,
-                            m_ratios["plans vs window/" + std::string(scenario.name)], plans / awk);
+                            SideBySide("plans vs window/" + std::string(scenario.name)).c_str(), plans / awk);
         }
     }
 
 private:
+    // ", 1.23 run side by side" where the pairs of `name` ran, else nothing.
+    std::string SideBySide(const std::string& name) const
+    {
+        const auto ratio = m_ratios.find(name);
+        if (ratio == m_ratios.end())
+            return {};
+        char text[48];
+        std::snprintf(text, sizeof text, ", %.2f run side by side", ratio->second);
+        return text;
+    }
+
     std::map<std::string, double> m_medians;
     std::map<std::string, double> m_ratios;  // of runs side by side
 };
@@ -460,14 +482,15 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    timed(benchmark::RegisterBenchmark(("program/" + std::string(kWindowProgram.name)).c_str(), &RunProgram,
+                                       kWindowProgram));
     for (const ProgramScenario& scenario : kProgramScenarios) {
         timed(benchmark::RegisterBenchmark(("program/" + std::string(scenario.name)).c_str(), &RunProgram, scenario));
-        if (&scenario != &kProgramScenarios[0])
-            benchmark::RegisterBenchmark(("program vs window/" + std::string(scenario.name)).c_str(),
-                                         &ProgramAgainstWindow, scenario)
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+        benchmark::RegisterBenchmark(("program vs window/" + std::string(scenario.name)).c_str(), &ProgramAgainstWindow,
+                                     scenario)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
