@@ -5,6 +5,7 @@
 #include "flight_plan.h"
 #include "orvanta_engine.h"
 
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,7 +14,7 @@
 
 // An ICAO code, or its first letters with "*" after them ("ED*": Germany).
 struct AirportPattern {
-    std::string code;  // upper-cased, without the "*"
+    std::string code;  // upper-cased, without the "*"; at most LONGEST_AIRPORT_CODE letters
     bool prefix = false;
 
     // Asked for every leg of every plan: inline, and comparing every letter
@@ -21,6 +22,7 @@ struct AirportPattern {
     // holds share their first letters and no branch would guess where.
     bool Matches(std::string_view airport) const
     {
+        assert(code.size() <= LONGEST_AIRPORT_CODE);
         if (prefix ? airport.size() < code.size() : airport.size() != code.size())
             return false;
         unsigned differ = 0;
