@@ -26,10 +26,13 @@ TEST(ReadFlightPlan, ReadsEachOddCaseAsTheGuideSays)
     const std::string lateBlank =
         std::string("AC#1,D-ABCD,25%,WEEK,IFR") + kLeg + kLeg + kLeg + ",1/08:00,1/09:00,350,F,1,\tEDDF ";
     const std::string lateBadLevel = lateBlank + ",1/10:00,1/11:00, 3 50,F,1,EDDF";
+    // Its only blank in the last bytes, compared apart from the blocks before.
+    const std::string trailingBlank = plan + " ";
     const ReadCase cases[] = {
         {plan.c_str(), ""},
         {lateBlank.c_str(), ""},
         {lateBadLevel.c_str(), "leg 5: the flight level \"3 50\""},
+        {trailingBlank.c_str(), ""},
         {"ac#1,D-ABCD,25%,week,ifr,1/06:00,1/07:10,350,f,4711,eddf", ""},               // any letter case
         {"AC#1 , D-ABCD , 25% , WEEK , IFR , 1/06:00 , TNG , 15 , R , 1 , EDDF ", ""},  // blanks around fields
         {"AC#1,D-ABCD,25%,24Hr,VFR,06:00:00,07:00:00,35,R,1,EDDF", ""},                 // real files write 24Hr

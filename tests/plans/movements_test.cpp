@@ -10,23 +10,37 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 
 namespace {
 
 // The movements of one plan line, as "D" or "A" and the hour of the week,
-// at every airport.
+// at every airport. Asked for one airport at a time, ForEachMovement must
+// give the same movements there, for every case that uses this.
 std::vector<std::string> MovementsOf(const std::string& line, const TrafficSet* set = nullptr)
 {
     FlightPlan plan;
     EXPECT_EQ(ReadFlightPlan(line, plan), "") << line;
-    std::vector<std::string> movements;
-    const auto everyAirport = [](std::string_view) { return true; };
-    ForEachMovement(plan, set, everyAirport, [&](std::string_view airport, int hour, bool departure) {
-        movements.push_back(
-            std::string(departure ? "D " : "A ").append(airport).append(" ").append(std::to_string(hour)));
-    });
-    std::sort(movements.begin(), movements.end());
+    const auto movementsAt = [&](auto counted) {
+        std::vector<std::string> movements;
+        ForEachMovement(plan, set, counted, [&](std::string_view airport, int hour, bool departure) {
+            movements.push_back(
+                std::string(departure ? "D " : "A ").append(airport).append(" ").append(std::to_string(hour)));
+        });
+        std::sort(movements.begin(), movements.end());
+        return movements;
+    };
+    const std::vector<std::string> movements = movementsAt([](std::string_view) { return true; });
+    for (const Leg& leg : plan.legs) {
+        std::vector<std::string> there;
+        std::copy_if(movements.begin(), movements.end(), std::back_inserter(there),
+                     [&](const std::string& movement) { return movement.substr(2, leg.destination.size() + 1)
+                                                               == std::string(leg.destination) + " "; });
+        EXPECT_EQ(movementsAt([&](std::string_view airport) { return airport == leg.destination; }), there)
+            << line << "\n at " << leg.destination;
+    }
     return movements;
 }
 
