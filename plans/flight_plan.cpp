@@ -1,5 +1,7 @@
 #include "flight_plan.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <array>
 
@@ -19,11 +21,6 @@ constexpr bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-constexpr char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Blanks around a field are the writer's layout, not its value.
 [[gnu::always_inline]] inline std::string_view Trimmed(std::string_view field)
 {
@@ -40,7 +37,7 @@ bool Is(std::string_view text, std::string_view upper)
     if (text.size() != upper.size())
         return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (Upper(text[i]) != upper[i])
+        if (AsciiUpper(text[i]) != upper[i])
             return false;
     }
     return true;
@@ -127,7 +124,7 @@ bool IsAirportCode(std::string_view text)
     if (text.size() < 3 || text.size() > LONGEST_AIRPORT_CODE)
         return false;
     for (const char c : text) {
-        if (!IsDigit(c) && (Upper(c) < 'A' || Upper(c) > 'Z'))
+        if (!IsDigit(c) && (AsciiUpper(c) < 'A' || AsciiUpper(c) > 'Z'))
             return false;
     }
     return true;

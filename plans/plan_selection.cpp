@@ -10,11 +10,6 @@ bool IsCodeCharacter(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char Upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string NamePart(const AirportPattern& pattern)
 {
     return pattern.code + (pattern.prefix ? "+" : "");
@@ -42,7 +37,7 @@ std::int32_t PeakPercentage(const PlanSelection& selection, std::string_view air
         return 100;
     char code[LONGEST_AIRPORT_CODE];
     for (std::size_t i = 0; i < airport.size(); ++i)
-        code[i] = Upper(airport[i]);
+        code[i] = AsciiUpper(airport[i]);
     const auto found = selection.peakPercentages.find(std::string_view(code, airport.size()));
     return found == selection.peakPercentages.end() ? 100 : found->second;
 }
@@ -61,7 +56,7 @@ std::string ReadAirportPattern(std::string_view text, AirportPattern& pattern)
              + std::string(text) + '"';
     pattern.code.clear();
     for (const char c : code)
-        pattern.code += Upper(c);
+        pattern.code += AsciiUpper(c);
     return {};
 }
 

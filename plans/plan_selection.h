@@ -4,6 +4,7 @@
 
 #include "flight_plan.h"
 #include "orvanta_engine.h"
+#include "utf8.h"
 
 #include <cassert>
 #include <cstdint>
@@ -28,8 +29,7 @@ struct AirportPattern {
         unsigned differ = 0;
         for (std::size_t i = 0; i < LONGEST_AIRPORT_CODE; ++i) {
             if (i < code.size()) {
-                const char c = airport[i];
-                differ |= static_cast<unsigned char>((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) ^ code[i]);
+                differ |= static_cast<unsigned char>(AsciiUpper(airport[i]) ^ code[i]);
             }
         }
         return differ == 0;

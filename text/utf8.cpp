@@ -87,9 +87,7 @@ std::size_t CharacterStartAtOrBefore(std::string_view text, std::size_t at)
 std::string AsciiUpperCased(std::string_view text)
 {
     std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : upper)
+        c = AsciiUpper(c);
     return upper;
 }

@@ -36,4 +36,8 @@ std::size_t CharacterCount(std::string_view text);
 std::size_t CharacterStartAtOrBefore(std::string_view text, std::size_t at);
 // Only a to z are mapped: codes, types and names compared this way are plain
 // ASCII, and nothing may depend on the user's locale.
+constexpr char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string AsciiUpperCased(std::string_view text);
