@@ -11,9 +11,9 @@ namespace {
 // line's test looks past it, and the output keeps it.
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// The first bytes of lines that may be no flight plan, which a run counts
-// apart: blank and empty lines, a line cut at its first byte by a NUL, and
-// (COMMENT_MARK) comment lines.
+// The first bytes of blank and empty lines, and of a line cut at its first
+// byte by a NUL: with comment lines, the lines that may be no flight plan,
+// which a run counts apart and so never steps over.
 constexpr std::string_view kBlankStarts{" \t\0\r\n", 5};
 
 }  // namespace
